@@ -1,0 +1,58 @@
+// The command and setting tables: the vocabulary's rows in order, each with its family's handler.
+#include "commands/command_table.h"
+
+#include <span>
+
+#include "commands/show.h"
+#include "commands/vocabulary.h"
+#include "engine/errors.h"
+#include "engine/flow_commands.h"
+
+namespace wagora {
+
+namespace {
+
+// Every family that serves commands. A vocabulary row whose key no family serves yet is still
+// registered; it then answers like an unknown verb.
+const std::span<const HandlerRow> kCommandFamilies[] = {
+    kFlowCommandTable,
+    kShowCommandTable,
+};
+
+const HandlerRow kEngineSettings[] = {
+    {u"エラー", ErrorSetting},
+};
+const std::span<const HandlerRow> kSettingFamilies[] = {
+    kEngineSettings,
+};
+
+CommandHandler FindIn(std::span<const std::span<const HandlerRow>> families, ustring_view key) {
+  for (const auto& family : families) {
+    for (const HandlerRow& row : family) {
+      if (row.key == key) return row.handler;
+    }
+  }
+  return nullptr;
+}
+
+void Build(CommandTableType& table, std::span<const VocabularyRow> rows,
+           std::span<const std::span<const HandlerRow>> families) {
+  for (const VocabularyRow& row : rows) {
+    RegisterEntries(table, FindIn(families, row.handlerKey), row.names, row.count, row.particles);
+  }
+}
+
+}  // namespace
+
+CommandHandler FindCommandHandler(ustring_view key) { return FindIn(kCommandFamilies, key); }
+CommandHandler FindSettingHandler(ustring_view key) { return FindIn(kSettingFamilies, key); }
+
+void BuildCommandTable(CommandTableType& table) {
+  Build(table, std::span(kCommandVocabulary, kCommandVocabularySize), kCommandFamilies);
+}
+
+void BuildSettingTable(CommandTableType& table) {
+  Build(table, std::span(kSettingVocabulary, kSettingVocabularySize), kSettingFamilies);
+}
+
+}  // namespace wagora

@@ -1,0 +1,119 @@
+// Argument binding by particles.
+#include "engine/binding.h"
+
+#include "values/brackets.h"
+
+namespace wagora {
+
+namespace {
+const ustring kMark(1, kParticleMark);
+const ustring kMarkComma = kMark + u"、";
+
+std::vector<ustring> SplitAtMarks(ustring_view text) {
+  std::vector<ustring> parts;
+  size_t begin = 0;
+  while (true) {
+    const size_t mark = text.find(kParticleMark, begin);
+    parts.emplace_back(text.substr(begin, mark == ustring_view::npos ? ustring_view::npos
+                                                                      : mark - begin));
+    if (mark == ustring_view::npos) break;
+    begin = mark + 1;
+  }
+  return parts;
+}
+
+// Frames the particle's last unframed occurrence (preferring one followed by "、") in `w`.
+void FrameParticle(ustring& w, ustring_view particle, bool skipFramed) {
+  const ustring withComma = ustring(particle) + u"、";
+  for (const ustring_view searched : {ustring_view(withComma), particle}) {
+    long from = -1;
+    while (true) {
+      const size_t a = FindLastOutside(w, searched, from);
+      if (a == 0) break;
+      if (skipFramed && a - 1 + particle.size() < w.size() &&
+          w[a - 1 + particle.size()] == kParticleMark) {
+        // A call binding looks further left for an occurrence not yet framed.
+        from = static_cast<long>(a) - 1;
+        continue;
+      }
+      const bool framed = a > 1 && w[a - 2] == kParticleMark;
+      if (!framed) {
+        w.insert(a - 1 + particle.size(), kMark);
+        w.insert(a - 1, kMark);
+      }
+      return;
+    }
+  }
+}
+}  // namespace
+
+ustring_view CanonicalParticle(ustring_view particle) {
+  return particle == u"に" ? ustring_view(u"へ") : particle;
+}
+
+std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles) {
+  ustring w = record.Marked;
+  for (const ustring& p : particles) {
+    if (!p.empty()) FrameParticle(w, p, false);
+  }
+  record.Marked = ReplaceAll(w, kMarkComma, kMark);
+  std::vector<ustring> parts = SplitAtMarks(record.Marked);
+  record.Args.assign(particles.size(), ustring());
+  for (size_t k = 1; k < parts.size(); k += 2) {
+    const ustring argument = TrimBlanks(parts[k - 1]);
+    const ustring_view particle = CanonicalParticle(parts[k]);
+    if (parts[k].size() == 1) {
+      if (particle == u"を") record.Object = argument;
+      if (particle == u"へ") record.Target = argument;
+    }
+    for (size_t j = 0; j < particles.size(); ++j) {
+      if (CanonicalParticle(particles[j]) == particle) record.Args[j] = argument;
+    }
+  }
+  record.Verb = parts.back();
+  return parts;
+}
+
+void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots) {
+  BindParticles(record, slots);
+  slots = record.Args;
+}
+
+void ReadMarkedParticles(const StatementRecord& record, std::vector<ustring>& slots) {
+  const std::vector<ustring> parts = SplitAtMarks(record.Marked);
+  for (size_t k = 1; k < parts.size(); k += 2) {
+    const ustring_view particle = CanonicalParticle(parts[k]);
+    for (auto& slot : slots) {
+      if (CanonicalParticle(slot) == particle) slot = parts[k - 1];
+    }
+  }
+}
+
+std::vector<ustring> BindCallArguments(ustring& text, const xxCmdData& entry) {
+  ustring w = text;
+  for (const ustring& p : entry.Joshi) {
+    if (!p.empty()) FrameParticle(w, p, true);
+  }
+  const size_t marks = CountOccurrences(w, kMark);
+  if (marks < static_cast<size_t>(entry.Flags)) {
+    // Positional: the caller's commas, found in the normalised text, cut the framed text.
+    NormalizeSeparators(text);
+    size_t at = 0;
+    while ((at = NextSeparator(text, at, false)) != 0) {
+      if (at <= w.size()) w[at - 1] = kParticleMark;
+    }
+    return SplitAtMarks(w);
+  }
+  text = ReplaceAll(w, kMarkComma, kMark);
+  const std::vector<ustring> parts = SplitAtMarks(text);
+  std::vector<ustring> result(entry.Joshi.size());
+  for (size_t k = 1; k < parts.size(); k += 2) {
+    const ustring_view particle = CanonicalParticle(parts[k]);
+    for (size_t j = 0; j < entry.Joshi.size(); ++j) {
+      if (CanonicalParticle(entry.Joshi[j]) == particle) result[j] = TrimBlanks(parts[k - 1]);
+    }
+  }
+  return result;
+}
+
+}  // namespace wagora

@@ -1,0 +1,29 @@
+// Argument binding by particles: particles are framed in the statement and the texts before them
+// become their arguments.
+#pragma once
+
+#include <vector>
+
+#include "engine/cmd_data.h"
+#include "prepare/records.h"
+
+namespace wagora {
+
+// Binds a particle list to a record; writes Marked, Args, Object, Target and Verb.
+std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles);
+
+// Binds further particles: each slot holds a particle and receives its argument (empty when absent).
+void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots);
+
+// Like BindExtraParticles, but only finds particles already framed; a slot whose particle was not
+// found keeps the particle itself.
+void ReadMarkedParticles(const StatementRecord& record, std::vector<ustring>& slots);
+
+// Binds a function-style argument text to an entry's particles, or by position when too few
+// particles are found. `text` is rewritten as the binding leaves it.
+std::vector<ustring> BindCallArguments(ustring& text, const xxCmdData& entry);
+
+// A particle as binding compares it: "に" counts as "へ".
+ustring_view CanonicalParticle(ustring_view particle);
+
+}  // namespace wagora

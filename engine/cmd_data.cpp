@@ -1,0 +1,37 @@
+// Registration of table rows under each of their aliases.
+#include "engine/cmd_data.h"
+
+#include "values/brackets.h"
+
+namespace wagora {
+
+std::vector<ustring> SplitList(ustring_view text) {
+  std::vector<ustring> parts;
+  if (text.empty()) return parts;
+  size_t begin = 0;
+  while (true) {
+    const size_t comma = text.find(u',', begin);
+    parts.emplace_back(text.substr(begin, comma == ustring_view::npos ? ustring_view::npos
+                                                                       : comma - begin));
+    if (comma == ustring_view::npos) break;
+    begin = comma + 1;
+  }
+  return parts;
+}
+
+void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_view names,
+                     int16_t flags, ustring_view particles) {
+  if (!particles.empty() && flags == 0) {
+    flags = static_cast<int16_t>(CountOccurrences(particles, u","));
+  }
+  for (const ustring& alias : SplitList(names)) {
+    xxCmdData entry;
+    entry.Name = alias;
+    entry.Flags = flags;
+    entry.Joshi = SplitList(particles);
+    entry.FuncPnt = handler;
+    table.Add(alias, std::move(entry));
+  }
+}
+
+}  // namespace wagora

@@ -1,0 +1,42 @@
+// The entry of every name-keyed table of the engine and the routine that registers rows.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/name_table.h"
+#include "prepare/records.h"
+
+namespace wagora {
+
+struct xxCmdData {
+  ustring Name;                       // the alias the entry was registered under
+  int16_t Flags = 0;                  // number of arguments expected
+  std::vector<ustring> Joshi;         // particle list
+  CommandHandler FuncPnt = nullptr;   // commands and settings: the handler
+  int32_t Body = 0;                   // procedures: index of the first body statement
+  ustring Value;                      // procedures: parameter text
+  int16_t Num = 0;                    // procedures: unit holding the body
+};
+
+using CommandTableType = NameTable<xxCmdData>;
+
+// Splits a comma-joined list; the empty text gives an empty list.
+std::vector<ustring> SplitList(ustring_view text);
+
+// Adds one entry per alias of `names` (comma-separated). A non-empty particle list with flags 0
+// stores the number of commas in it as the count.
+void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_view names,
+                     int16_t flags, ustring_view particles);
+
+}  // namespace wagora
+
+namespace wagora {
+
+// One row of a family's handler table: the vocabulary key it serves and its handler.
+struct HandlerRow {
+  ustring_view key;
+  CommandHandler handler;
+};
+
+}  // namespace wagora

@@ -1,0 +1,51 @@
+// Error reporting: every problem a script meets is shown through ShowError.
+#pragma once
+
+#include <array>
+
+#include "prepare/records.h"
+#include "platform/window_system.h"
+
+namespace wagora {
+
+inline constexpr int kIconError = platform::kIconError;
+inline constexpr int kIconQuestion = platform::kIconQuestion;
+inline constexpr int kIconWarning = platform::kIconWarning;
+inline constexpr int kIconInformation = platform::kIconInformation;
+
+// The current statement's line (for the `line` argument).
+inline constexpr int kCurrentLine = -1;
+
+// Shows a message by the error mode; answers the button pressed (2 = Cancel) or 0.
+int ShowError(ustring_view text, int icon, ustring_view p1 = {}, ustring_view word = {},
+              int line = kCurrentLine);
+
+// Shows a message of the message table with its number.
+int ShowNumberedError(int number, int icon, ustring_view p1 = {}, ustring_view word = {},
+                      int line = kCurrentLine);
+
+// Shows a literal text under an error number of the caller's choosing.
+int ShowErrorNumbered(int number, ustring_view text, int icon, ustring_view p1 = {},
+                      ustring_view word = {}, int line = kCurrentLine);
+
+// The message text of a number ("" when the table has none).
+ustring MessageText(int number);
+
+// Protection categories of commands that change the computer.
+enum ProtectionCategory {
+  kProtectRegistry = 0,
+  kProtectFiles = 1,
+  kProtectSystem = 2,
+  kProtectExternal = 3,  // never refused
+};
+
+// Whether a guarded command may run; asks or refuses as the protection setting says.
+bool ConfirmProtected(int category);
+
+// Decodes the protection setting into the flags; false when the setting is corrupt.
+bool DecodeProtectionSetting(ustring_view setting, std::array<bool, 4>& flags);
+
+// The setting statement エラー: how errors are handled from here on.
+void ErrorSetting(StatementRecord& record, RunContext& context);
+
+}  // namespace wagora

@@ -1,0 +1,64 @@
+// Name-keyed tables: keys compare without regard to Latin letter case, iteration follows insertion.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "values/text.h"
+
+namespace wagora {
+
+template <typename Entry>
+class NameTable {
+ public:
+  // Adds an entry under `key`; an existing key is left as it is and false is answered.
+  bool Add(ustring_view key, Entry entry) {
+    ustring folded = FoldCase(key);
+    if (index_.contains(folded)) return false;
+    index_.emplace(std::move(folded), entries_.size());
+    entries_.push_back(std::make_unique<Entry>(std::move(entry)));
+    return true;
+  }
+
+  Entry* Find(ustring_view key) const {
+    const auto it = index_.find(FoldCase(key));
+    return it == index_.end() ? nullptr : entries_[it->second].get();
+  }
+
+  bool Contains(ustring_view key) const { return Find(key) != nullptr; }
+
+  // Removes a key; later entries keep their order.
+  bool Remove(ustring_view key) {
+    const auto it = index_.find(FoldCase(key));
+    if (it == index_.end()) return false;
+    const size_t removed = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + static_cast<long>(removed));
+    for (auto& [name, position] : index_) {
+      if (position > removed) --position;
+    }
+    return true;
+  }
+
+  void Clear() {
+    index_.clear();
+    entries_.clear();
+  }
+
+  size_t Size() const { return entries_.size(); }
+
+  // Visits entries in insertion order.
+  template <typename Visitor>
+  void ForEach(Visitor&& visit) const {
+    for (const auto& entry : entries_) {
+      if (visit(*entry)) return;  // a visitor answering true stops the walk
+    }
+  }
+
+ private:
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::unordered_map<ustring, size_t> index_;
+};
+
+}  // namespace wagora

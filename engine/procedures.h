@@ -1,0 +1,25 @@
+// User procedures: calls by name from statements, expressions and events.
+#pragma once
+
+#include "engine/cmd_data.h"
+#include "prepare/records.h"
+
+namespace wagora {
+
+enum class CallForm { kCommand, kFunction };
+
+// Procedure bodies may nest this deep; a deeper call is refused with a message instead of
+// exhausting the process stack.
+inline constexpr int kMaxCallDepth = 2000;
+
+// Runs the procedure `name`; false when there is none (nothing happens then).
+bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
+                   StatementRecord* record);
+
+// Runs a procedure without arguments for an event; false when there is none.
+bool RunProcedureByName(ustring_view name);
+
+// Runs a procedure body from its first statement to its 終わり.
+void RunBody(const xxCmdData& procedure);
+
+}  // namespace wagora

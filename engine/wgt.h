@@ -1,0 +1,95 @@
+// The engine object: one per process, holding the tables and the state of the running script.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "engine/cmd_data.h"
+#include "platform/window_system.h"
+#include "prepare/records.h"
+
+namespace wagora {
+
+// What the last error was and how errors are handled.
+struct ErrorInfoData {
+  ustring Message;         // the last message, substituted, without its location
+  int32_t Number = 0;      // the last error number
+  int16_t ErrorMode = 0;   // 0 show, 1 handler procedure (or ignore), 2 continue, 3 handler running
+  ustring ErrorProcedure;  // the script's error procedure
+  ustring Word;            // the text the error was about
+  int32_t Line = 0;
+  ustring File;
+};
+
+enum RunStateValue : int32_t {
+  kRunning = 0,
+  kIdle = 1,
+  kPaused = 2,
+  kCancelled = 3,  // the user chose Cancel in an error box
+};
+
+enum RunModeValue : int32_t {
+  kRunModeHosted = 0,
+  kRunModeDebugger = 1,
+  kRunModeRuntime = 2,
+  kRunModePackaged = 3,  // no location in error messages
+};
+
+class Wgt {
+ public:
+  explicit Wgt(platform::WindowSystem& ui);
+  Wgt(const Wgt&) = delete;
+  Wgt& operator=(const Wgt&) = delete;
+
+  // Reads a script file and runs it; an unreadable file runs as an empty script.
+  void RunFile(ustring fileName, bool preserve);
+  // Prepares and runs a script text. `preserve` is true for a nested run.
+  void Run(const ustring& program, const ustring& fileName, bool preserve);
+  // Classifies one statement text and executes it; nothing is cached.
+  void RunComnd(const ustring& text);
+
+  platform::WindowSystem& Ui() { return ui_; }
+  void SetTitle(ustring_view title);
+  const ustring& Title() const { return title_; }
+
+  // Run state.
+  int32_t RunState = kIdle;
+  int32_t RunMode = kRunModeRuntime;
+  ustring ScriptPath;
+  ustring StartupArguments;
+  std::array<bool, 4> ProtectionFlags{};
+  bool HostedMode = false;
+
+  // Executor state.
+  int32_t CurrentIndex = 0;
+  int32_t CurrentUnit = 0;
+  bool StopRequested = false;
+  bool ExitProcedure = false;
+  bool ExitLoop = false;
+  bool ExitIf = false;
+  bool JumpPending = false;
+  ustring LastResult;
+  StatementRecord CurrentStatement;  // a copy, for messages and the protection question
+  int32_t CallDepth = 0;             // nesting of procedure bodies, against runaway recursion
+
+  ErrorInfoData ErrorInfo;
+
+  CommandTableType CommandTable;
+  CommandTableType SettingTable;
+  CommandTableType ProcedureTable;
+
+  RunContext Context;
+
+ private:
+  void ResetRuntime();
+  void ReadProtectionSetting();
+  void TearDown();
+
+  platform::WindowSystem& ui_;
+  ustring title_ = u"Wagora";
+};
+
+// The engine that runs the current script; every handler reaches it through here.
+Wgt& Engine();
+
+}  // namespace wagora

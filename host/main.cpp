@@ -1,0 +1,113 @@
+// Start-up: reads the command line, chooses the backend, runs the script and ends the process.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/wgt.h"
+#include "platform/os.h"
+#include "platform/window_system.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitCancelled = 1;
+constexpr int kExitUsage = 2;
+
+void Usage(const char* problem) {
+  std::fprintf(stderr, "wagoto: %s\nusage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]\n",
+               problem);
+}
+
+// Arguments after the script, as one command line (arguments with blanks quoted).
+std::string JoinArguments(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += ' ';
+    const bool quote = argument.empty() || argument.find_first_of(" \t") != std::string::npos;
+    line += quote ? "\"" + argument + "\"" : argument;
+  }
+  return line;
+}
+
+// A C locale breaks the toolkit's text handling; fall back to UTF-8 in that case.
+void SetUpLocale() {
+  const char* chosen = std::setlocale(LC_ALL, "");
+  if (!chosen || std::strcmp(chosen, "C") == 0 || std::strcmp(chosen, "POSIX") == 0) {
+    setenv("LC_ALL", "C.UTF-8", 1);
+    std::setlocale(LC_ALL, "C.UTF-8");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace wagora;
+  bool headless = false;
+  bool runForm = false;
+  std::string script;
+  std::vector<std::string> arguments;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--") {
+      ++i;
+      break;
+    }
+    if (arg == "--headless") {
+      headless = true;
+    } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
+      Usage(("unknown option " + arg).c_str());
+      return kExitUsage;
+    } else {
+      break;
+    }
+  }
+  if (i < argc) {
+    std::string first = argv[i];
+    std::string lower = first;
+    for (auto& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // The editor's form "/run SCRIPT" names the script in the argument after it.
+    if (lower == "/run" && i + 1 < argc) {
+      runForm = true;
+      ++i;
+    }
+    script = argv[i++];
+    for (; i < argc; ++i) arguments.emplace_back(argv[i]);
+  }
+
+  SetUpLocale();
+  auto ui = platform::CreateWindowSystem(headless, argc, argv);
+  Wgt engine(*ui);
+  engine.RunMode = kRunModeRuntime;
+
+  if (script.empty()) {
+    // No script named: ask for one.
+    ustring chosen;
+    const auto outcome = ui->OpenFileDialog(u"Wagoraプログラムを指定して実行",
+                                            u"Wagoraファイル|*.wgt|", u"", chosen);
+    if (outcome == platform::DialogOutcome::kCancelled) return kExitOk;
+    if (outcome == platform::DialogOutcome::kFailed) {
+      chosen = ui->InputBox(u"Wagoraプログラムファイル名を入力してください。", engine.Title(), u"");
+    }
+    if (chosen.empty()) return kExitOk;
+    script = ToUtf8(chosen);
+  }
+  (void)runForm;
+
+  ustring path = FromUtf8(script);
+  ustring unquoted = path;
+  if (unquoted.size() >= 2 && unquoted.front() == u'"' && unquoted.back() == u'"') {
+    unquoted = unquoted.substr(1, unquoted.size() - 2);
+  }
+  if (!platform::FileExists(platform::NativePath(unquoted))) {
+    std::fprintf(stderr, "wagoto: cannot read script file: %s\n", script.c_str());
+    return kExitUsage;
+  }
+  engine.StartupArguments = FromUtf8(JoinArguments(arguments));
+  engine.RunFile(path, false);
+  std::fflush(stdout);
+  return engine.RunState == kCancelled ? kExitCancelled : kExitOk;
+}

@@ -1,0 +1,105 @@
+// The engine object: construction, the run of a script, the reset before it and the tear-down.
+#include "commands/command_table.h"
+#include "engine/errors.h"
+#include "engine/executor.h"
+#include "engine/wgt.h"
+#include "host/script_text.h"
+#include "platform/os.h"
+#include "platform/settings_store.h"
+#include "prepare/prepare.h"
+#include "values/variables.h"
+
+namespace wagora {
+
+namespace {
+Wgt* currentEngine = nullptr;
+}  // namespace
+
+Wgt& Engine() { return *currentEngine; }
+
+Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
+  currentEngine = this;
+  BuildCommandTable(CommandTable);
+  BuildSettingTable(SettingTable);
+  Context.Engine = this;
+}
+
+void Wgt::SetTitle(ustring_view title) {
+  title_ = ustring(title);
+  ui_.SetApplicationTitle(title_);
+}
+
+void Wgt::RunFile(ustring fileName, bool preserve) {
+  if (fileName.size() >= 2 && fileName.front() == u'"' && fileName.back() == u'"') {
+    fileName = fileName.substr(1, fileName.size() - 2);
+  }
+  ScriptPath = fileName;
+  const ustring program = ReadScriptFile(fileName).value_or(ustring());
+  Run(program, ScriptPath, preserve);
+}
+
+void Wgt::ReadProtectionSetting() {
+  const ustring setting = platform::ReadAppSetting(u"Secure", u"Key").value_or(ustring());
+  if (!DecodeProtectionSetting(setting, ProtectionFlags)) {
+    ShowErrorNumbered(0, u"保護機能の設定が壊れています。", kIconInformation);
+  }
+}
+
+void Wgt::ResetRuntime() {
+  SetTitle(u"Wagora");
+  ErrorInfo.ErrorMode = 0;
+  ErrorInfo.Message.clear();
+  ErrorInfo.Number = 0;
+  ErrorInfo.Line = 0;
+  ResetVariables();
+  ProcedureTable.Clear();
+  CurrentIndex = 0;
+  CurrentUnit = 0;
+  CallDepth = 0;
+  StopRequested = false;
+  RunState = kRunning;
+}
+
+void Wgt::TearDown() {
+  // Windows, menus, plug-ins, media and the inter-program channel close here as they arrive.
+}
+
+void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
+  currentEngine = this;
+  ReadProtectionSetting();
+  if (!preserve) {
+    if (!fileName.empty()) {
+      ScriptPath = fileName;
+      const std::string native = platform::NativePath(fileName);
+      const size_t slash = native.rfind('/');
+      if (slash != std::string::npos) platform::ChangeDirectory(native.substr(0, slash + 1));
+    }
+    ResetRuntime();
+    Context.Units.clear();
+    Context.Units.emplace_back();
+  }
+  Context.Engine = this;
+  ProgramUnit unit;
+  unit.Statements = Prepare(program);
+  if (!HostedMode) {
+    AnalyseBlocks(unit);
+    RegisterProcedures(unit, 0, ProcedureTable);
+  }
+  Context.Units[0] = std::move(unit);
+  ui_.PumpEvents();
+  RunTopLevel(*this, Context.Units[0].Statements);
+  if (preserve) {
+    StopRequested = false;
+  } else {
+    TearDown();
+  }
+  if (RunState == kRunning) RunState = kIdle;
+  StartupArguments.clear();
+}
+
+void Wgt::RunComnd(const ustring& text) {
+  StatementRecord record = Classify(text);
+  Execute(*this, record);
+}
+
+}  // namespace wagora

@@ -1,0 +1,30 @@
+// Operating-system services: files, folders, clocks and the process itself.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "values/text.h"
+
+namespace wagora::platform {
+
+// A path given by a script as the file system spells it: "\" is read as "/".
+std::string NativePath(ustring_view path);
+
+// The whole content of a regular file, or nothing when it cannot be read (missing, a folder...).
+std::optional<std::string> ReadFileBytes(const std::string& path);
+bool FileExists(const std::string& path);
+bool ChangeDirectory(const std::string& path);
+
+// Milliseconds since an arbitrary start, increasing (32-bit, wraps like the tick counter).
+uint32_t TickCount();
+void SleepMs(int ms);
+
+// The running executable's own path.
+std::string ExecutablePath();
+
+// The per-user configuration folder of the runtime ($XDG_CONFIG_HOME/wagoto, or ~/.config/wagoto).
+std::string ConfigFolder();
+
+}  // namespace wagora::platform

@@ -1,0 +1,15 @@
+// The modal dialogs of the wx backend: message box, input box and open-file dialog.
+#pragma once
+
+#include "platform/window_system.h"
+
+namespace wagora::platform {
+
+// Each shows its dialog over the active window, returns when it is closed and has taken
+// it off the screen. An empty caption falls back to the application's title.
+int ShowWxMessageBox(ustring_view text, ustring_view caption, int style);
+ustring ShowWxInputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText);
+DialogOutcome ShowWxOpenFileDialog(ustring_view title, ustring_view filter,
+                                   ustring_view initialFolder, ustring& fileName);
+
+}  // namespace wagora::platform

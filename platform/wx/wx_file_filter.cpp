@@ -1,0 +1,59 @@
+// Rewrites the open-file filter of scripts into the wildcard form wxFileDialog reads.
+#include "platform/wx/wx_file_filter.h"
+
+#include <vector>
+
+namespace wagora::platform {
+namespace {
+
+std::vector<ustring> Split(ustring_view text, char16_t separator) {
+  std::vector<ustring> parts;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find(separator, start);
+    if (end == ustring_view::npos) {
+      parts.emplace_back(text.substr(start));
+      return parts;
+    }
+    parts.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+// Scripts are written for a system where "*.*" matches names without a dot too, and where
+// "*.txt; *.log" may carry blanks; GTK matches patterns literally, so both are normalised.
+ustring NormalisePatterns(ustring_view patterns) {
+  ustring out;
+  for (const ustring& raw : Split(patterns, u';')) {
+    ustring pattern = TrimBlanks(raw);
+    if (pattern.empty()) continue;
+    if (pattern == u"*.*") pattern = u"*";
+    if (!out.empty()) out.push_back(u';');
+    out += pattern;
+  }
+  return out.empty() ? ustring(u"*") : out;
+}
+
+}  // namespace
+
+ustring WxWildcardOf(ustring_view filter) {
+  std::vector<ustring> parts = Split(filter, u'|');
+  // A trailing "|" closes the last pair; it does not open an empty one.
+  while (!parts.empty() && TrimBlanks(parts.back()).empty()) parts.pop_back();
+  if (parts.empty()) return {};
+  if (parts.size() % 2 == 1) parts.push_back(parts.back());
+
+  ustring out;
+  for (size_t i = 0; i < parts.size(); i += 2) {
+    ustring label = parts[i];
+    const ustring patterns = NormalisePatterns(parts[i + 1]);
+    if (TrimBlanks(label).empty()) label = patterns;
+    if (!out.empty()) out.push_back(u'|');
+    out += label;
+    out.push_back(u'|');
+    out += patterns;
+  }
+  return out;
+}
+
+}  // namespace wagora::platform

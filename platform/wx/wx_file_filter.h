@@ -1,0 +1,12 @@
+// The open-file filter of scripts ("Label|*.wgt|...") rewritten as a wx wildcard.
+#pragma once
+
+#include "values/text.h"
+
+namespace wagora::platform {
+
+// Pairs of label and patterns separated by "|", with an optional trailing "|". A lone
+// pattern labels itself, and "*.*" means every file. The empty text when no filter is given.
+ustring WxWildcardOf(ustring_view filter);
+
+}  // namespace wagora::platform

@@ -1,0 +1,4 @@
+// Precompiled header of the wx backend.
+#pragma once
+
+#include <wx/wx.h>

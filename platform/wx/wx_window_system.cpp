@@ -1,0 +1,168 @@
+// The wx backend's start-up, event pump and tear-down, and the factory that builds it.
+#include "platform/wx/wx_window_system.h"
+
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include "platform/wx/wx_dialogs.h"
+#include "platform/wx/wx_text.h"
+
+namespace wagora::platform {
+namespace {
+
+// A pump returns even when handlers keep queueing new work (an idle handler asking for
+// more, a timer due again at once); what is left waits for the next pump.
+constexpr int kMaxDispatchesPerPump = 10000;
+
+// The wxApp of the runtime. wx never runs its own main loop: the engine drives the
+// program and asks for pending events to be delivered between statements.
+class WagoraApp : public wxApp {
+ public:
+  // wx's default would parse the command line, which belongs to wagoto and the script.
+  bool OnInit() override {
+    // There is no main loop to leave: the script decides when the program ends.
+    SetExitOnFrameDelete(false);
+    return true;
+  }
+};
+
+// wx's default handler pops a dialog and may stop the program; a runtime that scripts
+// drive keeps going and leaves the report for whoever reads standard error.
+void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
+                  const wxString& msg) {
+  std::fprintf(stderr, "wagoto: wx assertion \"%s\" failed in %s (%s:%d)%s%s\n",
+               static_cast<const char*>(cond.utf8_str()),
+               static_cast<const char*>(func.utf8_str()),
+               static_cast<const char*>(file.utf8_str()), line, msg.empty() ? "" : ": ",
+               static_cast<const char*>(msg.utf8_str()));
+}
+
+// Takes the user's locale so that GTK's own buttons and dialogs speak the user's language,
+// but keeps a UTF-8 character type (wx and GLib misread file names and text in the plain
+// C locale) and the C numeric format (the runtime's number texts never use a decimal comma).
+void AdoptLocale() {
+  std::setlocale(LC_ALL, "");
+  const char* codeset = nl_langinfo(CODESET);
+  if (!codeset || (std::strcmp(codeset, "UTF-8") != 0 && std::strcmp(codeset, "utf8") != 0)) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+  std::setlocale(LC_NUMERIC, "C");
+}
+
+// wx keeps one application per process.
+bool gRunning = false;
+
+class WxWindowSystem : public WindowSystem {
+ public:
+  explicit WxWindowSystem(wxEventLoopBase* loop) : loop_(loop) {
+    wxEventLoopBase::SetActive(loop_);
+  }
+
+  ~WxWindowSystem() override {
+    // No event is delivered here: the engine that would run the procedures is gone.
+    // wxEntryCleanup destroys the windows that are left.
+    wxEventLoopBase::SetActive(nullptr);
+    delete loop_;
+    if (wxTheApp) wxTheApp->OnExit();
+    wxEntryCleanup();
+    gRunning = false;
+  }
+
+  int MessageBox(ustring_view text, ustring_view caption, int style) override {
+    return ShowWxMessageBox(text, caption, style);
+  }
+
+  ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override {
+    return ShowWxInputBox(prompt, caption, defaultText);
+  }
+
+  DialogOutcome OpenFileDialog(ustring_view title, ustring_view filter, ustring_view initialFolder,
+                               ustring& fileName) override {
+    return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
+  }
+
+  void PumpEvents() override {
+    // A modal dialog runs a loop of its own; when the pump is reached from a handler
+    // running inside it, that loop stays the one that dispatches.
+    wxEventLoopBase* active = wxEventLoopBase::GetActive();
+    if (!active) {
+      wxEventLoopBase::SetActive(loop_);
+      active = loop_;
+    }
+    for (int i = 0; i < kMaxDispatchesPerPump && active->Pending(); ++i) {
+      if (!active->Dispatch()) break;
+    }
+    if (wxTheApp) {
+      // Events posted with QueueEvent or CallAfter, and windows whose deletion waits
+      // for the loop to be idle.
+      wxTheApp->ProcessPendingEvents();
+      active->ProcessIdle();
+    }
+  }
+
+  void SetApplicationTitle(ustring_view title) override {
+    if (wxTheApp) wxTheApp->SetAppDisplayName(ToWx(title));
+  }
+
+  bool IsHeadless() const override { return false; }
+
+ private:
+  wxEventLoopBase* loop_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowSystem> CreateWxWindowSystem(int argc, char** argv) {
+  if (gRunning) return nullptr;
+  AdoptLocale();
+
+  // Only the program name goes to wx and GTK: they would take out arguments such as
+  // "--display" that belong to the script.
+  static char fallbackName[] = "wagoto";
+  static char* wxArgv[2] = {nullptr, nullptr};
+  wxArgv[0] = argc > 0 && argv && argv[0] ? argv[0] : fallbackName;
+  int wxArgc = 1;
+
+  wxSetAssertHandler(ReportAssert);
+  wxApp::SetInstance(new WagoraApp);
+  bool started;
+  {
+    // wx's own report of a display it cannot open carries no more than ours below.
+    wxLogNull quiet;
+    started = wxEntryStart(wxArgc, wxArgv);
+  }
+  if (!started) {
+    // wxEntryStart has already deleted the application it was given.
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "wagoto: cannot open the display %s\n", display ? display : "");
+    return nullptr;
+  }
+  gRunning = true;
+  // GTK sets the whole locale from the environment again while it starts.
+  std::setlocale(LC_NUMERIC, "C");
+  // wx's default log target shows errors in dialogs; scripts never expect those.
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  if (!wxTheApp->CallOnInit()) {
+    wxEntryCleanup();
+    gRunning = false;
+    return nullptr;
+  }
+  wxEventLoopBase* loop = wxTheApp->GetTraits()->CreateEventLoop();
+  if (!loop) {
+    if (wxTheApp) wxTheApp->OnExit();
+    wxEntryCleanup();
+    gRunning = false;
+    return nullptr;
+  }
+  return std::make_unique<WxWindowSystem>(loop);
+}
+
+}  // namespace wagora::platform

@@ -1,0 +1,63 @@
+// Statement records, program units and the run context: what preparation produces and runs use.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "values/text.h"
+
+namespace wagora {
+
+class Wgt;
+struct RunContext;
+struct StatementRecord;
+
+// Frames found particles in `Marked`; never part of script text (preparation removes it).
+inline constexpr char16_t kParticleMark = u'\x03';
+
+// A command or setting handler. It receives the live record and the engine's run context.
+using CommandHandler = void (*)(StatementRecord& record, RunContext& context);
+
+// Statement kinds.
+enum StatementKind : int32_t {
+  kKindCommand = 0,
+  kKindAssignVariable = 1,
+  kKindAssignSetting = 2,
+  kKindAssignProperty = 3,
+  kKindIf = 4,
+  kKindChain = 5,
+  kKindProcedureHeader = 6,
+  kKindProcedureEnd = 7,
+  kKindLabel = 8,
+  kKindProcedureCall = 9,       // the whole text names a user procedure
+  kKindProcedureCallArgs = 10,  // the verb names a user procedure
+};
+
+struct StatementRecord {
+  int32_t Kind = kKindCommand;
+  CommandHandler Handler = nullptr;  // cached once resolved
+  ustring Text;    // the statement as prepared
+  ustring Marked;  // Text with bound particles framed by kParticleMark
+  std::vector<ustring> Args;  // argument texts of the last particle list bound
+  ustring Verb;
+  ustring Object;
+  ustring Target;
+  ustring Extra;
+};
+
+struct ProgramUnit {
+  std::vector<StatementRecord> Statements;
+  int32_t Reserved = 0;
+  ustring SourceName;                // file shown in error locations; empty for the main script
+  std::vector<int16_t> BlockDepth;   // enclosing もし … なら blocks per statement
+  std::vector<bool> InBlock;
+};
+
+struct RunContext {
+  Wgt* Engine = nullptr;
+  // Units never move once added (a deque keeps references to them valid as it grows).
+  std::deque<ProgramUnit> Units;
+};
+
+}  // namespace wagora

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs one script headless and compares its standard output and exit status with the files beside it:
+#   case.out     expected standard output (required)
+#   case.in      standard input (optional; empty otherwise)
+#   case.args    extra command-line arguments after the script, one per line (optional)
+#   case.status  expected exit status (optional; 0 otherwise)
+set -u
+wagoto=$1
+script=$2
+base=${script%.wgt}
+expected_status=0
+[ -f "$base.status" ] && expected_status=$(tr -d '[:space:]' < "$base.status")
+input=/dev/null
+[ -f "$base.in" ] && input="$base.in"
+args=()
+[ -f "$base.args" ] && mapfile -t args < "$base.args"
+actual=$(mktemp)
+trap 'rm -f "$actual"' EXIT
+cd "$(dirname "$script")" || exit 1
+timeout 20 "$wagoto" --headless "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2>&1
+status=$?
+ok=1
+if ! diff -u "$base.out" "$actual"; then ok=0; fi
+if [ "$status" != "$expected_status" ]; then
+  echo "exit status $status, expected $expected_status"
+  ok=0
+fi
+[ $ok = 1 ]

@@ -1,0 +1,51 @@
+// Bracket-aware searches over statement and argument texts. Positions count from 1; 0 = not found.
+#pragma once
+
+#include <vector>
+
+#include "values/text.h"
+
+namespace wagora {
+
+// Whether the character at `position` lies inside one of the pairs openers[i]/closers[i].
+// A pair that is unbalanced over the whole text never shields anything.
+bool IsInsideBrackets(ustring_view text, size_t position, ustring_view openers,
+                      ustring_view closers);
+
+// IsInsideBrackets for every position of one text at once, so that a search over a long line
+// stays linear.
+class BracketMap {
+ public:
+  BracketMap(ustring_view text, ustring_view openers, ustring_view closers);
+  bool Inside(size_t position) const {
+    return position > 0 && position <= inside_.size() && inside_[position - 1] != 0;
+  }
+
+ private:
+  std::vector<unsigned char> inside_;
+};
+
+// The last occurrence beginning at or before `start` (-1: from the end) that is not inside
+// （）, (), ［］ or 「」.
+size_t FindLastOutside(ustring_view text, ustring_view searched, long start = -1);
+
+// The first occurrence beginning after `position` that is not inside （） or 「」.
+size_t FindNextOutside(ustring_view text, ustring_view searched, size_t position = 0);
+
+// Occurrences counted left to right without overlap.
+size_t CountOccurrences(ustring_view text, ustring_view searched);
+
+// The text without its first and last character when they are `first` and `last`.
+ustring StripEnclosing(ustring_view text, char16_t first, char16_t last);
+
+// The inner text between the first `open` at or after `start` and the next `close`, both outside
+// 「」, （） and () brackets; the whole text when either is missing.
+ustring ExtractBracketed(ustring_view text, char16_t open, char16_t close, size_t start = 0);
+
+// Every "、" and "，" becomes ",".
+void NormalizeSeparators(ustring& text);
+
+// The next top-level "," after `after`: commas inside （） and 「」 do not count.
+size_t NextSeparator(ustring_view text, size_t after, bool normalise);
+
+}  // namespace wagora

@@ -1,0 +1,47 @@
+// Text basics shared by every layer: the value type, UTF-8 bridges and small text helpers.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace wagora {
+
+// Every value of the language is a UTF-16 text.
+using ustring = std::u16string;
+using ustring_view = std::u16string_view;
+
+inline constexpr char16_t kCR = u'\r';
+inline constexpr char16_t kLF = u'\n';
+inline constexpr std::u16string_view kCRLF = u"\r\n";
+
+// UTF-8 <-> UTF-16 for the edges of the program (console, paths, library calls).
+// Invalid UTF-8 bytes become U+FFFD; lone surrogates become U+FFFD in UTF-8.
+ustring FromUtf8(std::string_view bytes);
+std::string ToUtf8(ustring_view text);
+
+// Trims ASCII blanks (U+0020) at both ends.
+ustring TrimBlanks(ustring_view text);
+// Trims ASCII blanks and full-width blanks (U+3000) at both ends.
+ustring TrimAllBlanks(ustring_view text);
+
+// Replaces every occurrence of `from` (left to right, without overlap).
+ustring ReplaceAll(ustring_view text, ustring_view from, ustring_view to);
+
+bool StartsWith(ustring_view text, ustring_view prefix);
+bool EndsWith(ustring_view text, ustring_view suffix);
+
+// Lower-cases Latin letters A-Z and full-width Ａ-Ｚ; other characters stay.
+ustring FoldCase(ustring_view text);
+bool EqualsIgnoreCase(ustring_view a, ustring_view b);
+
+// Decimal text of an integer.
+ustring IntToText(long long value);
+
+}  // namespace wagora
+
+namespace wagora {
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view bytes);
+
+}  // namespace wagora
