@@ -5,8 +5,8 @@
 #   case.args    extra command-line arguments after the script, one per line (optional)
 #   case.status  expected exit status (optional; 0 otherwise)
 set -u
-wagoto=$1
-script=$2
+wagoto=$(realpath "$1")
+script=$(realpath "$2")
 base=${script%.wgt}
 expected_status=0
 [ -f "$base.status" ] && expected_status=$(tr -d '[:space:]' < "$base.status")
@@ -15,7 +15,9 @@ input=/dev/null
 args=()
 [ -f "$base.args" ] && mapfile -t args < "$base.args"
 actual=$(mktemp)
-trap 'rm -f "$actual"' EXIT
+# Each script gets a settings store of its own, never the user's.
+export XDG_CONFIG_HOME=$(mktemp -d)
+trap 'rm -rf "$actual" "$XDG_CONFIG_HOME"' EXIT
 cd "$(dirname "$script")" || exit 1
 timeout 20 "$wagoto" --headless "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2>&1
 status=$?

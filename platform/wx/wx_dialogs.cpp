@@ -5,8 +5,8 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
-#include <wx/uilocale.h>
 
+#include "platform/wx/wx_abort_retry_ignore.h"
 #include "platform/wx/wx_file_filter.h"
 #include "platform/wx/wx_text.h"
 
@@ -43,9 +43,9 @@ long IconFlag(int style) {
   }
 }
 
-// How one button set is put on a wxMessageDialog and how its result reads back. Sets that
-// wx lacks reuse its buttons under other labels; the button that wx reports for Escape
-// or the window's close box (wxID_CANCEL) is the one that does not go ahead.
+// How one button set is put on a wxMessageDialog and how its result reads back. Retry /
+// Cancel reuses OK under another label. wx reports Escape and the close box as wxID_CANCEL;
+// on a box without Cancel that reads as the answer that does not go ahead.
 struct ButtonSet {
   long flags;
   int onOk;
@@ -58,11 +58,6 @@ ButtonSet ButtonSetOf(int style) {
   switch (style & 0x0F) {
     case kButtonsOkCancel:
       return {wxOK | wxCANCEL, kAnswerOk, 0, 0, kAnswerCancel};
-    case kButtonsAbortRetryIgnore:
-      // Abort sits on the Cancel button so that Escape aborts rather than ignores, and it
-      // is the default button, as the first button of every other set is.
-      return {wxYES_NO | wxCANCEL | wxCANCEL_DEFAULT, 0, kAnswerRetry, kAnswerIgnore,
-              kAnswerAbort};
     case kButtonsYesNoCancel:
       return {wxYES_NO | wxCANCEL, 0, kAnswerYes, kAnswerNo, kAnswerCancel};
     case kButtonsYesNo:
@@ -74,41 +69,26 @@ ButtonSet ButtonSetOf(int style) {
   }
 }
 
-// wx has no stock buttons for these three, so their labels are ours; they follow the
-// language GTK uses for OK, Cancel, Yes and No on the same box.
-struct ExtraLabels {
-  const char16_t* abort;
-  const char16_t* retry;
-  const char16_t* ignore;
-};
-
-ExtraLabels ExtraLabelsForUser() {
-  const wxString language =
-      wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
-  if (language.StartsWith("ja")) return {u"中止(&A)", u"再試行(&R)", u"無視(&I)"};
-  return {u"&Abort", u"&Retry", u"&Ignore"};
-}
-
 }  // namespace
 
 int ShowWxMessageBox(ustring_view text, ustring_view caption, int style) {
-  const ButtonSet buttons = ButtonSetOf(style);
   const wxString message = ToWx(ReplaceAll(text, kCRLF, u"\n"));
-  wxMessageDialog dialog(nullptr, message, CaptionOrTitle(caption),
-                         buttons.flags | IconFlag(style) | wxCENTRE);
-  switch (style & 0x0F) {
-    case kButtonsAbortRetryIgnore: {
-      const ExtraLabels labels = ExtraLabelsForUser();
-      dialog.SetYesNoCancelLabels(ToWx(labels.retry), ToWx(labels.ignore), ToWx(labels.abort));
-      break;
-    }
-    case kButtonsRetryCancel:
-      dialog.SetOKCancelLabels(ToWx(ExtraLabelsForUser().retry), wxID_CANCEL);
-      break;
-    default:
-      break;
+  if ((style & 0x0F) == kButtonsAbortRetryIgnore) {
+    const int result = ShowAbortRetryIgnore(message, CaptionOrTitle(caption), IconFlag(style));
+    RefreshScreen();
+    return result == wxID_RETRY ? kAnswerRetry : result == wxID_IGNORE ? kAnswerIgnore : kAnswerAbort;
   }
-  const int result = dialog.ShowModal();
+
+  const ButtonSet buttons = ButtonSetOf(style);
+  int result;
+  {
+    wxMessageDialog dialog(nullptr, message, CaptionOrTitle(caption),
+                           buttons.flags | IconFlag(style) | wxCENTRE);
+    if ((style & 0x0F) == kButtonsRetryCancel) {
+      dialog.SetOKCancelLabels(RetryButtonLabel(), wxID_CANCEL);
+    }
+    result = dialog.ShowModal();
+  }
   RefreshScreen();
   switch (result) {
     case wxID_OK:

@@ -1,0 +1,15 @@
+// The three-button Abort / Retry / Ignore box, which wxMessageDialog cannot lay out.
+#pragma once
+
+#include <wx/string.h>
+
+namespace wagora::platform {
+
+// Shows the box modally and answers wxID_ABORT, wxID_RETRY or wxID_IGNORE. `iconFlag` is
+// one of wxICON_ERROR, wxICON_QUESTION, wxICON_WARNING, wxICON_INFORMATION or wxICON_NONE.
+int ShowAbortRetryIgnore(const wxString& message, const wxString& caption, long iconFlag);
+
+// The label of a Retry button in the user's language, for the Retry / Cancel box too.
+wxString RetryButtonLabel();
+
+}  // namespace wagora::platform

@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# Sets up a Debian 12 machine for Wagora, builds it, then runs a script or the whole test suite.
+#   scripts/bootstrap.sh run SCRIPT.wgt   install, build, run one script
+#   scripts/bootstrap.sh test             install, build, run every test
+#   scripts/bootstrap.sh build            install and build only
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-build}
+packages=(
+  build-essential cmake ninja-build ccache pkg-config
+  libwxgtk3.2-dev libsqlite3-dev
+  googletest libgtest-dev
+  xvfb xauth xdotool fonts-ipafont
+)
+
+install_packages() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build() {
+  export LC_ALL=C.UTF-8
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  ninja -C build
+}
+
+install_packages
+build
+case "$mode" in
+  run)
+    shift
+    exec ./build/wagoto "$@"
+    ;;
+  test)
+    export LC_ALL=C.UTF-8
+    ctest --test-dir build --output-on-failure -j"$(nproc)"
+    ;;
+  build) ;;
+  *)
+    echo "usage: $0 run SCRIPT.wgt | test | build" >&2
+    exit 2
+    ;;
+esac
