@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
+#include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/variables.h"
@@ -69,20 +70,59 @@ void ExecuteCommand(Wgt& engine, StatementRecord& record) {
   ShowNumberedError(1, kIconInformation, record.Verb.empty() ? record.Text : record.Verb);
 }
 
-void ExecuteChain(Wgt& engine, const StatementRecord& record) {
-  ustring rest = record.Text;
+// Runs the parts of a chain left to right. A condition may only stand in the last part: when the
+// text before the last "。" holds なら, nothing runs.
+void RunChainText(Wgt& engine, const ustring& text);
+
+// Whether a statement text is classified by something other than its "。" (headers, ends, labels,
+// conditions), which takes precedence over the chain.
+bool ClassifiedBeforeChain(ustring_view head) {
+  return head.empty() || StartsWith(head, u"手順は　") || head == u"終わり" || head.back() == u'：' ||
+         StartsWith(head, u"もし　") || StartsWith(head, u"もし ") || StartsWith(head, u"もし、");
+}
+
+// The head before a chain's last "。" is itself run as a statement, so a chain of n parts would
+// nest n calls deep and rescan the line n times. The heads are unwound here instead, with one
+// bracket table for the line, keeping the order of the parts and the checks between them.
+void ExecuteChain(Wgt& engine, const ustring& text) {
+  const SliceBrackets brackets(text, u"（(［「", u"）)］」");
+  size_t length = text.size();  // the statement being taken apart is text[0, length)
+  size_t searchFrom = length;   // the last "。" of a head lies before the one that cut it
+  std::vector<std::pair<size_t, size_t>> rests;
   while (true) {
-    const size_t stop = FindLastOutside(rest, u"。");
-    if (stop == 0) {
-      engine.RunComnd(rest);
-      return;
+    size_t stop = 0;
+    for (size_t k = searchFrom; k > 0; --k) {
+      if (text[k - 1] == u'。' && !brackets.Inside(0, length, k)) {
+        stop = k;
+        break;
+      }
     }
-    // The head may itself hold "。": it runs as a chain of its own, left to right.
-    const ustring head = rest.substr(0, stop - 1);
-    if (head.find(u"なら") != ustring::npos) return;
-    engine.RunComnd(head);
-    rest = rest.substr(stop);
+    const ustring_view statement = ustring_view(text).substr(0, length);
+    if (stop == 0) {
+      engine.RunComnd(ustring(statement));
+      break;
+    }
+    const ustring_view head = statement.substr(0, stop - 1);
+    if (rests.empty() && head.find(u"なら") != ustring_view::npos) return;
+    rests.emplace_back(stop, length);
+    if (ClassifiedBeforeChain(head)) {
+      engine.RunComnd(ustring(head));
+      break;
+    }
+    length = stop - 1;
+    searchFrom = length;
+  }
+  for (auto rest = rests.rbegin(); rest != rests.rend(); ++rest) {
     if (engine.StopRequested || engine.ExitProcedure) return;
+    RunChainText(engine, text.substr(rest->first, rest->second - rest->first));
+  }
+}
+
+void RunChainText(Wgt& engine, const ustring& text) {
+  if (FindLastOutside(text, u"。") == 0) {
+    engine.RunComnd(text);
+  } else {
+    ExecuteChain(engine, text);
   }
 }
 
@@ -109,7 +149,7 @@ void Execute(Wgt& engine, StatementRecord& record) {
       ShowNumberedError(1, kIconInformation, record.Text);
       break;
     case kKindChain:
-      ExecuteChain(engine, record);
+      ExecuteChain(engine, record.Text);
       break;
     case kKindProcedureCall:
       CallProcedure(record.Text, {}, CallForm::kCommand, &record);

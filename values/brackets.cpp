@@ -53,6 +53,32 @@ BracketMap::BracketMap(ustring_view text, ustring_view openers, ustring_view clo
   }
 }
 
+SliceBrackets::SliceBrackets(ustring_view text, ustring_view openers, ustring_view closers) {
+  for (size_t i = 0; i < openers.size() && i < closers.size(); ++i) {
+    if (text.find(openers[i]) == ustring_view::npos) continue;  // never shields
+    Pair pair;
+    pair.opens.resize(text.size() + 1);
+    pair.balance.resize(text.size() + 1);
+    for (size_t k = 0; k < text.size(); ++k) {
+      const int32_t open = text[k] == openers[i] ? 1 : 0;
+      const int32_t close = text[k] == closers[i] ? 1 : 0;
+      pair.opens[k + 1] = pair.opens[k] + open;
+      pair.balance[k + 1] = pair.balance[k] + open - close;
+    }
+    pairs_.push_back(std::move(pair));
+  }
+}
+
+bool SliceBrackets::Inside(size_t begin, size_t end, size_t position) const {
+  if (position <= begin || position > end) return false;
+  for (const Pair& pair : pairs_) {
+    if (pair.opens[end] == pair.opens[begin]) continue;          // no opener in the slice
+    if (pair.balance[end] != pair.balance[begin]) continue;      // unbalanced in the slice
+    if (pair.balance[position] != pair.balance[begin]) return true;
+  }
+  return false;
+}
+
 bool IsInsideBrackets(ustring_view text, size_t position, ustring_view openers,
                       ustring_view closers) {
   if (position == 0) return false;

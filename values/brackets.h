@@ -1,6 +1,7 @@
 // Bracket-aware searches over statement and argument texts. Positions count from 1; 0 = not found.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "values/text.h"
@@ -23,6 +24,24 @@ class BracketMap {
 
  private:
   std::vector<unsigned char> inside_;
+};
+
+// IsInsideBrackets for any slice of one text, each answer in constant time: a pair shields within
+// a slice only when it is balanced in that slice, as it would be for the slice cut out on its own.
+// Used where a text is taken apart piece by piece, so that the pieces are not scanned again.
+class SliceBrackets {
+ public:
+  SliceBrackets(ustring_view text, ustring_view openers, ustring_view closers);
+  // Whether `position` (1-based in the whole text) is inside brackets of the slice [begin, end)
+  // (0-based bounds).
+  bool Inside(size_t begin, size_t end, size_t position) const;
+
+ private:
+  struct Pair {
+    std::vector<int32_t> opens;    // openers before index k
+    std::vector<int32_t> balance;  // openers minus closers before index k
+  };
+  std::vector<Pair> pairs_;
 };
 
 // The last occurrence beginning at or before `start` (-1: from the end) that is not inside

@@ -100,11 +100,30 @@ ustring Evaluate(ustring& text) {
   text = TrimAllBlanks(text);
   if (text.empty()) return {};
 
-  const size_t amp = text.find(u'＆');
-  if (amp != ustring::npos && !IsInsideBrackets(text, amp + 1, u"（(「", u"）)」")) {
-    ustring left = text.substr(0, amp);
-    ustring right = text.substr(amp + 1);
-    return Evaluate(left) + Evaluate(right);
+  // Concatenation splits at the first "＆" only; the right side splits again at its own first one,
+  // judged by its own brackets. The parts are walked here one after another, with one bracket
+  // table for the text, instead of nesting one evaluation per "＆".
+  if (const size_t amp = text.find(u'＆'); amp != ustring::npos) {
+    const SliceBrackets brackets(text, u"（(「", u"）)」");
+    if (!brackets.Inside(0, text.size(), amp + 1)) {
+      ustring left = text.substr(0, amp);
+      ustring result = Evaluate(left);
+      size_t start = amp + 1;
+      while (true) {
+        size_t begin = start;
+        while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'　')) ++begin;
+        const size_t next = text.find(u'＆', begin);
+        if (next == ustring::npos || brackets.Inside(begin, text.size(), next + 1) ||
+            IsNumericLiteral(ustring_view(text).substr(start))) {
+          ustring rest = text.substr(start);
+          result += Evaluate(rest);
+          return result;
+        }
+        ustring part = text.substr(begin, next - begin);
+        result += Evaluate(part);
+        start = next + 1;
+      }
+    }
   }
 
   const bool literal = IsLiteral(text);

@@ -26,8 +26,7 @@ struct Labels {
 };
 
 Labels LabelsForUser() {
-  const wxString language =
-      wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
+  const wxString language = wxUILocale::GetLanguageCanonicalName(wxUILocale::GetSystemLanguage());
   if (language.StartsWith("ja")) return {u"中止(&A)", u"再試行(&R)", u"無視(&I)"};
   return {u"&Abort", u"&Retry", u"&Ignore"};
 }
@@ -93,7 +92,9 @@ class AbortRetryIgnoreDialog : public wxDialog {
 
 }  // namespace
 
-wxString RetryButtonLabel() { return ToWx(LabelsForUser().retry); }
+wxString RetryButtonLabel() {
+  return ToWx(LabelsForUser().retry);
+}
 
 int ShowAbortRetryIgnore(const wxString& message, const wxString& caption, long iconFlag) {
   AbortRetryIgnoreDialog dialog(message, caption, iconFlag);

@@ -76,7 +76,9 @@ int ShowWxMessageBox(ustring_view text, ustring_view caption, int style) {
   if ((style & 0x0F) == kButtonsAbortRetryIgnore) {
     const int result = ShowAbortRetryIgnore(message, CaptionOrTitle(caption), IconFlag(style));
     RefreshScreen();
-    return result == wxID_RETRY ? kAnswerRetry : result == wxID_IGNORE ? kAnswerIgnore : kAnswerAbort;
+    return result == wxID_RETRY    ? kAnswerRetry
+           : result == wxID_IGNORE ? kAnswerIgnore
+                                   : kAnswerAbort;
   }
 
   const ButtonSet buttons = ButtonSetOf(style);
@@ -118,10 +120,10 @@ DialogOutcome ShowWxOpenFileDialog(ustring_view title, ustring_view filter,
   const ustring wildcard = WxWildcardOf(filter);
   DialogOutcome outcome = DialogOutcome::kCancelled;
   {
-    wxFileDialog dialog(nullptr, ToWx(title), ToWx(initialFolder), wxEmptyString,
-                        wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr)
-                                         : ToWx(wildcard),
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    wxFileDialog dialog(
+        nullptr, ToWx(title), ToWx(initialFolder), wxEmptyString,
+        wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : ToWx(wildcard),
+        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     if (dialog.ShowModal() == wxID_OK) {
       fileName = FromWx(dialog.GetPath());
       outcome = DialogOutcome::kChosen;

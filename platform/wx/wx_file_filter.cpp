@@ -34,6 +34,31 @@ ustring NormalisePatterns(ustring_view patterns) {
   return out.empty() ? ustring(u"*") : out;
 }
 
+// File names match their patterns whatever the case of their Latin letters ("*.txt" lists
+// "README.TXT"), so each letter becomes a class of both cases, which GTK's globs read.
+ustring IgnoringCase(ustring_view patterns) {
+  ustring out;
+  bool inClass = false;
+  for (const char16_t c : patterns) {
+    const bool lower = c >= u'a' && c <= u'z';
+    const bool upper = c >= u'A' && c <= u'Z';
+    if (inClass || (!lower && !upper)) {
+      // Letters already inside a class the script wrote keep their meaning.
+      if (c == u'[') inClass = true;
+      if (c == u']') inClass = false;
+      out.push_back(c);
+      continue;
+    }
+    const char16_t other =
+        lower ? static_cast<char16_t>(c - u'a' + u'A') : static_cast<char16_t>(c - u'A' + u'a');
+    out.push_back(u'[');
+    out.push_back(c);
+    out.push_back(other);
+    out.push_back(u']');
+  }
+  return out;
+}
+
 }  // namespace
 
 ustring WxWildcardOf(ustring_view filter) {
@@ -51,7 +76,7 @@ ustring WxWildcardOf(ustring_view filter) {
     if (!out.empty()) out.push_back(u'|');
     out += label;
     out.push_back(u'|');
-    out += patterns;
+    out += IgnoringCase(patterns);
   }
   return out;
 }

@@ -6,7 +6,8 @@
 namespace wagora::platform {
 
 // Pairs of label and patterns separated by "|", with an optional trailing "|". A lone
-// pattern labels itself, and "*.*" means every file. The empty text when no filter is given.
+// pattern labels itself, "*.*" means every file, and Latin letters match either case.
+// The empty text when no filter is given.
 ustring WxWildcardOf(ustring_view filter);
 
 }  // namespace wagora::platform

@@ -2,15 +2,16 @@
 #include "platform/wx/wx_window_system.h"
 
 #include <langinfo.h>
+#include <wx/apptrait.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <wx/apptrait.h>
-#include <wx/evtloop.h>
-#include <wx/init.h>
-#include <wx/log.h>
 
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_text.h"
@@ -30,6 +31,11 @@ class WagoraApp : public wxApp {
   bool OnInit() override {
     // There is no main loop to leave: the script decides when the program ends.
     SetExitOnFrameDelete(false);
+    // wx labels the buttons of its dialogs itself; its catalogue, when installed, puts
+    // them in the user's language like the rest of GTK.
+    auto* translations = new wxTranslations;
+    wxTranslations::Set(translations);
+    translations->AddStdCatalog();
     return true;
   }
 };
@@ -39,8 +45,7 @@ class WagoraApp : public wxApp {
 void ReportAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                   const wxString& msg) {
   std::fprintf(stderr, "wagoto: wx assertion \"%s\" failed in %s (%s:%d)%s%s\n",
-               static_cast<const char*>(cond.utf8_str()),
-               static_cast<const char*>(func.utf8_str()),
+               static_cast<const char*>(cond.utf8_str()), static_cast<const char*>(func.utf8_str()),
                static_cast<const char*>(file.utf8_str()), line, msg.empty() ? "" : ": ",
                static_cast<const char*>(msg.utf8_str()));
 }

@@ -1,0 +1,43 @@
+// Fuzz target: any bytes as a script file must decode, prepare, classify and analyse safely.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/wgt.h"
+#include "host/script_text.h"
+#include "prepare/prepare.h"
+
+namespace {
+
+// A window system that answers every box with its first button and shows nothing.
+class QuietWindowSystem : public wagora::platform::WindowSystem {
+ public:
+  int MessageBox(wagora::ustring_view, wagora::ustring_view, int style) override {
+    return wagora::platform::FirstButtonOf(style);
+  }
+  wagora::ustring InputBox(wagora::ustring_view, wagora::ustring_view,
+                           wagora::ustring_view) override {
+    return {};
+  }
+  wagora::platform::DialogOutcome OpenFileDialog(wagora::ustring_view, wagora::ustring_view,
+                                                 wagora::ustring_view, wagora::ustring&) override {
+    return wagora::platform::DialogOutcome::kCancelled;
+  }
+  void PumpEvents() override {}
+  void SetApplicationTitle(wagora::ustring_view) override {}
+  bool IsHeadless() const override { return true; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static QuietWindowSystem ui;
+  static wagora::Wgt engine(ui);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  wagora::ProgramUnit unit;
+  unit.Statements = wagora::Prepare(wagora::DecodeScriptBytes(bytes));
+  wagora::AnalyseBlocks(unit);
+  wagora::CommandTableType procedures;
+  wagora::RegisterProcedures(unit, 0, procedures);
+  return 0;
+}

@@ -1,0 +1,54 @@
+// Test support: a window system that records message boxes, and an engine to run scripts with.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/wgt.h"
+#include "platform/window_system.h"
+
+namespace wagora::testing {
+
+class RecordingWindowSystem : public platform::WindowSystem {
+ public:
+  int MessageBox(ustring_view text, ustring_view, int style) override {
+    boxes.push_back(ToUtf8(text));
+    styles.push_back(style);
+    if (answers.empty()) return platform::FirstButtonOf(style);
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  ustring InputBox(ustring_view, ustring_view, ustring_view) override { return {}; }
+  platform::DialogOutcome OpenFileDialog(ustring_view, ustring_view, ustring_view,
+                                         ustring&) override {
+    return platform::DialogOutcome::kCancelled;
+  }
+  void PumpEvents() override {}
+  void SetApplicationTitle(ustring_view) override {}
+  bool IsHeadless() const override { return true; }
+
+  std::vector<std::string> boxes;
+  std::vector<int> styles;
+  std::vector<int> answers;  // answers to give, in order; the first button afterwards
+};
+
+// A fresh engine per test, with its settings store in a folder of its own.
+class EngineTest : public ::testing::Test {
+ protected:
+  EngineTest();
+  ~EngineTest() override;
+
+  // Runs a script text (UTF-8, lines joined by CR LF) as the file "test.wgt".
+  void RunScript(const std::string& program);
+
+  RecordingWindowSystem ui;
+  Wgt engine{ui};
+  std::string configFolder;
+};
+
+ustring U(const std::string& utf8);
+
+}  // namespace wagora::testing
