@@ -44,8 +44,12 @@ void Build(CommandTableType& table, std::span<const VocabularyRow> rows,
 
 }  // namespace
 
-CommandHandler FindCommandHandler(ustring_view key) { return FindIn(kCommandFamilies, key); }
-CommandHandler FindSettingHandler(ustring_view key) { return FindIn(kSettingFamilies, key); }
+CommandHandler FindCommandHandler(ustring_view key) {
+  return FindIn(kCommandFamilies, key);
+}
+CommandHandler FindSettingHandler(ustring_view key) {
+  return FindIn(kSettingFamilies, key);
+}
 
 void BuildCommandTable(CommandTableType& table) {
   Build(table, std::span(kCommandVocabulary, kCommandVocabularySize), kCommandFamilies);

@@ -14,8 +14,8 @@ std::vector<ustring> SplitAtMarks(ustring_view text) {
   size_t begin = 0;
   while (true) {
     const size_t mark = text.find(kParticleMark, begin);
-    parts.emplace_back(text.substr(begin, mark == ustring_view::npos ? ustring_view::npos
-                                                                      : mark - begin));
+    parts.emplace_back(
+        text.substr(begin, mark == ustring_view::npos ? ustring_view::npos : mark - begin));
     if (mark == ustring_view::npos) break;
     begin = mark + 1;
   }

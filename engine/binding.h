@@ -12,7 +12,8 @@ namespace wagora {
 // Binds a particle list to a record; writes Marked, Args, Object, Target and Verb.
 std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles);
 
-// Binds further particles: each slot holds a particle and receives its argument (empty when absent).
+// Binds further particles: each slot holds a particle and receives its argument (empty when
+// absent).
 void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots);
 
 // Like BindExtraParticles, but only finds particles already framed; a slot whose particle was not

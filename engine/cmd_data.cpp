@@ -11,8 +11,8 @@ std::vector<ustring> SplitList(ustring_view text) {
   size_t begin = 0;
   while (true) {
     const size_t comma = text.find(u',', begin);
-    parts.emplace_back(text.substr(begin, comma == ustring_view::npos ? ustring_view::npos
-                                                                       : comma - begin));
+    parts.emplace_back(
+        text.substr(begin, comma == ustring_view::npos ? ustring_view::npos : comma - begin));
     if (comma == ustring_view::npos) break;
     begin = comma + 1;
   }

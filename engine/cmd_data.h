@@ -10,13 +10,13 @@
 namespace wagora {
 
 struct xxCmdData {
-  ustring Name;                       // the alias the entry was registered under
-  int16_t Flags = 0;                  // number of arguments expected
-  std::vector<ustring> Joshi;         // particle list
-  CommandHandler FuncPnt = nullptr;   // commands and settings: the handler
-  int32_t Body = 0;                   // procedures: index of the first body statement
-  ustring Value;                      // procedures: parameter text
-  int16_t Num = 0;                    // procedures: unit holding the body
+  ustring Name;                      // the alias the entry was registered under
+  int16_t Flags = 0;                 // number of arguments expected
+  std::vector<ustring> Joshi;        // particle list
+  CommandHandler FuncPnt = nullptr;  // commands and settings: the handler
+  int32_t Body = 0;                  // procedures: index of the first body statement
+  ustring Value;                     // procedures: parameter text
+  int16_t Num = 0;                   // procedures: unit holding the body
 };
 
 using CommandTableType = NameTable<xxCmdData>;

@@ -49,8 +49,8 @@ int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, i
     ustring location;
     if (line == kCurrentLine) {
       info.Line = engine.CurrentIndex + 1;
-      const bool validUnit =
-          engine.CurrentUnit >= 0 && static_cast<size_t>(engine.CurrentUnit) < engine.Context.Units.size();
+      const bool validUnit = engine.CurrentUnit >= 0 &&
+                             static_cast<size_t>(engine.CurrentUnit) < engine.Context.Units.size();
       info.File = validUnit ? engine.Context.Units[engine.CurrentUnit].SourceName : ustring();
       if (info.File.empty()) info.File = FileNamePart(engine.ScriptPath);
       location = info.File + u" " + IntToText(info.Line);
@@ -99,7 +99,9 @@ int ShowErrorNumbered(int number, ustring_view text, int icon, ustring_view p1, 
 }
 
 bool DecodeProtectionSetting(ustring_view setting, std::array<bool, 4>& flags) {
-  auto digitOf = [](char16_t c, int fallback) { return c >= u'0' && c <= u'9' ? c - u'0' : fallback; };
+  auto digitOf = [](char16_t c, int fallback) {
+    return c >= u'0' && c <= u'9' ? c - u'0' : fallback;
+  };
   if (setting.empty()) return true;
   const int parity = digitOf(setting[0], 0);
   long sum = 0;
@@ -118,10 +120,9 @@ bool ConfirmProtected(int category) {
   if (category < 0 || category > 2 || !engine.ProtectionFlags[category]) return true;
   const ustring statement = WithoutMarks(engine.CurrentStatement.Text);
   if (engine.ProtectionFlags[3]) {
-    const ustring question =
-        u"次の命令を実行しますか？\rこの命令を実行しますか？\r" + statement;
-    const int answer = engine.Ui().MessageBox(question, engine.Title(),
-                                              platform::kButtonsYesNo | kIconWarning);
+    const ustring question = u"次の命令を実行しますか？\rこの命令を実行しますか？\r" + statement;
+    const int answer =
+        engine.Ui().MessageBox(question, engine.Title(), platform::kButtonsYesNo | kIconWarning);
     return answer == platform::kAnswerYes;
   }
   ShowNumberedError(99, kIconError, statement);

@@ -3,8 +3,8 @@
 
 #include <array>
 
-#include "prepare/records.h"
 #include "platform/window_system.h"
+#include "prepare/records.h"
 
 namespace wagora {
 

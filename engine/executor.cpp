@@ -77,8 +77,9 @@ void RunChainText(Wgt& engine, const ustring& text);
 // Whether a statement text is classified by something other than its "。" (headers, ends, labels,
 // conditions), which takes precedence over the chain.
 bool ClassifiedBeforeChain(ustring_view head) {
-  return head.empty() || StartsWith(head, u"手順は　") || head == u"終わり" || head.back() == u'：' ||
-         StartsWith(head, u"もし　") || StartsWith(head, u"もし ") || StartsWith(head, u"もし、");
+  return head.empty() || StartsWith(head, u"手順は　") || head == u"終わり" ||
+         head.back() == u'：' || StartsWith(head, u"もし　") || StartsWith(head, u"もし ") ||
+         StartsWith(head, u"もし、");
 }
 
 // The head before a chain's last "。" is itself run as a statement, so a chain of n parts would

@@ -10,7 +10,9 @@ namespace wagora {
 void RunBody(const xxCmdData& procedure) {
   Wgt& engine = Engine();
   if (engine.CallDepth >= kMaxCallDepth) {
-    ShowErrorNumbered(0, u"手順の呼び出しが深すぎます（%1段）。\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
+    ShowErrorNumbered(0,
+                      u"手順の呼び出しが深すぎます（%"
+                      u"1段）。\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
                       kIconError, IntToText(kMaxCallDepth));
     engine.StopRequested = true;
     return;

@@ -15,7 +15,9 @@ namespace {
 Wgt* currentEngine = nullptr;
 }  // namespace
 
-Wgt& Engine() { return *currentEngine; }
+Wgt& Engine() {
+  return *currentEngine;
+}
 
 Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   currentEngine = this;

@@ -55,7 +55,9 @@ void BindText(sqlite3_stmt* statement, int index, ustring_view text) {
 
 }  // namespace
 
-std::string SettingsDatabasePath() { return ConfigFolder() + "/registry.sqlite3"; }
+std::string SettingsDatabasePath() {
+  return ConfigFolder() + "/registry.sqlite3";
+}
 
 std::optional<ustring> ReadRegistryValue(ustring_view keyPath, ustring_view valueName) {
   Database db;

@@ -10,7 +10,8 @@ namespace wagora::platform {
 // Registry path of the application settings store ("Wagoto", sections, keys).
 inline constexpr ustring_view kAppSettingsRoot = u"HKEY_CURRENT_USER\\Software\\Wagoto\\";
 
-// Reads a string value of a registry key; nothing when the database, the key or the value is missing.
+// Reads a string value of a registry key; nothing when the database, the key or the value is
+// missing.
 std::optional<ustring> ReadRegistryValue(ustring_view keyPath, ustring_view valueName);
 
 // Reads a value of the application settings store: section under the "Wagoto" key.

@@ -17,6 +17,8 @@ int FirstButtonOf(int style) {
   }
 }
 
-bool HasChoice(int style) { return (style & 0x0F) != kButtonsOk; }
+bool HasChoice(int style) {
+  return (style & 0x0F) != kButtonsOk;
+}
 
 }  // namespace wagora::platform

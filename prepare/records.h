@@ -37,9 +37,9 @@ enum StatementKind : int32_t {
 struct StatementRecord {
   int32_t Kind = kKindCommand;
   CommandHandler Handler = nullptr;  // cached once resolved
-  ustring Text;    // the statement as prepared
-  ustring Marked;  // Text with bound particles framed by kParticleMark
-  std::vector<ustring> Args;  // argument texts of the last particle list bound
+  ustring Text;                      // the statement as prepared
+  ustring Marked;                    // Text with bound particles framed by kParticleMark
+  std::vector<ustring> Args;         // argument texts of the last particle list bound
   ustring Verb;
   ustring Object;
   ustring Target;
@@ -49,8 +49,8 @@ struct StatementRecord {
 struct ProgramUnit {
   std::vector<StatementRecord> Statements;
   int32_t Reserved = 0;
-  ustring SourceName;                // file shown in error locations; empty for the main script
-  std::vector<int16_t> BlockDepth;   // enclosing もし … なら blocks per statement
+  ustring SourceName;               // file shown in error locations; empty for the main script
+  std::vector<int16_t> BlockDepth;  // enclosing もし … なら blocks per statement
   std::vector<bool> InBlock;
 };
 

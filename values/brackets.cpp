@@ -72,8 +72,8 @@ SliceBrackets::SliceBrackets(ustring_view text, ustring_view openers, ustring_vi
 bool SliceBrackets::Inside(size_t begin, size_t end, size_t position) const {
   if (position <= begin || position > end) return false;
   for (const Pair& pair : pairs_) {
-    if (pair.opens[end] == pair.opens[begin]) continue;          // no opener in the slice
-    if (pair.balance[end] != pair.balance[begin]) continue;      // unbalanced in the slice
+    if (pair.opens[end] == pair.opens[begin]) continue;      // no opener in the slice
+    if (pair.balance[end] != pair.balance[begin]) continue;  // unbalanced in the slice
     if (pair.balance[position] != pair.balance[begin]) return true;
   }
   return false;

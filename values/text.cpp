@@ -93,8 +93,12 @@ ustring TrimWhere(ustring_view text, bool fullWidthToo) {
 }
 }  // namespace
 
-ustring TrimBlanks(ustring_view text) { return TrimWhere(text, false); }
-ustring TrimAllBlanks(ustring_view text) { return TrimWhere(text, true); }
+ustring TrimBlanks(ustring_view text) {
+  return TrimWhere(text, false);
+}
+ustring TrimAllBlanks(ustring_view text) {
+  return TrimWhere(text, true);
+}
 
 ustring ReplaceAll(ustring_view text, ustring_view from, ustring_view to) {
   if (from.empty()) return ustring(text);

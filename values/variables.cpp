@@ -25,6 +25,8 @@ void StoreVariable(ustring_view name, ustring value) {
   }
 }
 
-void ResetVariables() { Globals().Clear(); }
+void ResetVariables() {
+  Globals().Clear();
+}
 
 }  // namespace wagora

@@ -1,7 +1,8 @@
 // Particle binding: framing, argument texts, call binding by particles and by position.
+#include "engine/binding.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/binding.h"
 #include "prepare/prepare.h"
 #include "tests/unit/test_support.h"
 

@@ -1,8 +1,9 @@
 // Bracket-aware searches.
+#include "values/brackets.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/unit/test_support.h"
-#include "values/brackets.h"
 
 namespace wagora::testing {
 namespace {

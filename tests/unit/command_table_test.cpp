@@ -1,9 +1,10 @@
 // The command and setting tables: order, aliases, counts, particles and handler keys.
+#include "commands/command_table.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "commands/command_table.h"
 #include "commands/vocabulary.h"
 #include "tests/unit/test_support.h"
 
@@ -26,8 +27,8 @@ TEST_F(CommandTableTest, EveryAliasIsAKeyOnceInRegistrationOrder) {
   EXPECT_EQ(names.size(), 225u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   const std::vector<std::string> head(names.begin(), names.begin() + 8);
-  EXPECT_EQ(head, (std::vector<std::string>{"宣言", "画像コピー", "抜ける", "ぬける", "表示", "繰り返",
-                                            "作れ", "作"}));
+  EXPECT_EQ(head, (std::vector<std::string>{"宣言", "画像コピー", "抜ける", "ぬける", "表示",
+                                            "繰り返", "作れ", "作"}));
   EXPECT_EQ(names.back(), "えんそう");
   auto position = [&](const char* name) {
     return std::find(names.begin(), names.end(), name) - names.begin();
@@ -63,11 +64,13 @@ TEST_F(CommandTableTest, CountsAndParticles) {
 }
 
 TEST_F(CommandTableTest, KanaRowsShareTheirKanjiHandlers) {
-  EXPECT_EQ(engine.CommandTable.Find(u"ひょうじ")->FuncPnt, engine.CommandTable.Find(u"表示")->FuncPnt);
+  EXPECT_EQ(engine.CommandTable.Find(u"ひょうじ")->FuncPnt,
+            engine.CommandTable.Find(u"表示")->FuncPnt);
   EXPECT_NE(engine.CommandTable.Find(u"表示")->FuncPnt, nullptr);
   EXPECT_EQ(engine.CommandTable.Find(u"しゅうりょう")->FuncPnt,
             engine.CommandTable.Find(u"終了")->FuncPnt);
-  EXPECT_EQ(engine.CommandTable.Find(u"ぼかす")->FuncPnt, engine.CommandTable.Find(u"色反転")->FuncPnt);
+  EXPECT_EQ(engine.CommandTable.Find(u"ぼかす")->FuncPnt,
+            engine.CommandTable.Find(u"色反転")->FuncPnt);
 }
 
 TEST_F(CommandTableTest, SettingTable) {
@@ -81,8 +84,10 @@ TEST_F(CommandTableTest, SettingTable) {
 TEST_F(CommandTableTest, EveryHandlerKeyIsAVocabularyRow) {
   // A handler key that names no row would leave its handler unreachable.
   std::set<std::u16string_view> commandKeys, settingKeys;
-  for (size_t i = 0; i < kCommandVocabularySize; ++i) commandKeys.insert(kCommandVocabulary[i].handlerKey);
-  for (size_t i = 0; i < kSettingVocabularySize; ++i) settingKeys.insert(kSettingVocabulary[i].handlerKey);
+  for (size_t i = 0; i < kCommandVocabularySize; ++i)
+    commandKeys.insert(kCommandVocabulary[i].handlerKey);
+  for (size_t i = 0; i < kSettingVocabularySize; ++i)
+    settingKeys.insert(kSettingVocabulary[i].handlerKey);
   for (auto key : commandKeys) {
     if (FindCommandHandler(key)) {
       bool registered = false;

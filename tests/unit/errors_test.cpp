@@ -1,7 +1,8 @@
 // Error messages, their location line, and the protection check.
+#include "engine/errors.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
 #include "platform/settings_store.h"
 #include "tests/unit/test_support.h"
 #include "values/resources.h"
@@ -32,7 +33,8 @@ TEST_F(ErrorsTest, LocationLineAndPackagedForm) {
   RunScript("「a」を表示\nふが");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1],
-            "知らない命令です。\r\n命令が正しいか確認してください。\r\nふが\r\n［test.wgt 2行目 エラー番号1］");
+            "知らない命令です。\r\n命令が正しいか確認してください。\r\nふが\r\n［test.wgt 2行目 "
+            "エラー番号1］");
   EXPECT_EQ(ui.styles[1], kIconInformation | platform::kButtonsOkCancel);
   EXPECT_EQ(ToUtf8(engine.ErrorInfo.Word), "ふが");
   EXPECT_EQ(engine.ErrorInfo.Line, 2);
@@ -81,7 +83,8 @@ TEST_F(ErrorsTest, ProtectionSettingDecoding) {
 }
 
 TEST_F(ErrorsTest, CorruptProtectionSettingIsReportedAndTheRunGoesOn) {
-  ASSERT_TRUE(platform::WriteRegistryValue(u"HKEY_CURRENT_USER\\Software\\Wagoto\\Secure", u"Key", u"1"));
+  ASSERT_TRUE(
+      platform::WriteRegistryValue(u"HKEY_CURRENT_USER\\Software\\Wagoto\\Secure", u"Key", u"1"));
   RunScript("「続く」を表示");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[0].substr(0, ui.boxes[0].find("\r\n")), "保護機能の設定が壊れています。");

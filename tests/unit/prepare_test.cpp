@@ -1,7 +1,8 @@
 // Preparation: records per line, classification, block depths and the procedure table.
+#include "prepare/prepare.h"
+
 #include <gtest/gtest.h>
 
-#include "prepare/prepare.h"
 #include "tests/unit/test_support.h"
 
 namespace wagora::testing {
@@ -106,8 +107,10 @@ std::vector<int> Depths(const std::vector<std::string>& lines, RecordingWindowSy
 }
 
 TEST_F(PrepareTest, BlockDepths) {
-  EXPECT_EQ(Depths({"もし、A＝1なら", "x", "もし、B＝1なら", "y", "もし終わり", "z", "もし終わり", "w"}, ui),
-            (std::vector<int>{0, 1, 1, 2, 2, 1, 1, 0}));
+  EXPECT_EQ(
+      Depths({"もし、A＝1なら", "x", "もし、B＝1なら", "y", "もし終わり", "z", "もし終わり", "w"},
+             ui),
+      (std::vector<int>{0, 1, 1, 2, 2, 1, 1, 0}));
   EXPECT_TRUE(ui.boxes.empty());
   // A header without a separator counts as a block header too.
   EXPECT_EQ(Depths({"もしA＝1なら", "x", "もし終わり"}, ui), (std::vector<int>{0, 1, 1}));
@@ -125,8 +128,9 @@ TEST_F(PrepareTest, MissingBlockEndIsReportedOnceForTheInnermostHeader) {
 
 TEST_F(PrepareTest, ProcedureTable) {
   ProgramUnit unit;
-  unit.Statements = Prepare(U("手順は　!交換（a、b）\r\n終わり\r\n手順は　計算\r\n終わり\r\n"
-                              "手順は　計算\r\n終わり\r\n手順は　半角(x)\r\n終わり"));
+  unit.Statements =
+      Prepare(U("手順は　!交換（a、b）\r\n終わり\r\n手順は　計算\r\n終わり\r\n"
+                "手順は　計算\r\n終わり\r\n手順は　半角(x)\r\n終わり"));
   CommandTableType procedures;
   RegisterProcedures(unit, 0, procedures);
   const xxCmdData* swap = procedures.Find(u"交換");

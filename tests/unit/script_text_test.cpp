@@ -1,7 +1,8 @@
 // Script files: encoding detection and line ends.
+#include "host/script_text.h"
+
 #include <gtest/gtest.h>
 
-#include "host/script_text.h"
 #include "tests/unit/test_support.h"
 
 namespace wagora::testing {
@@ -15,7 +16,7 @@ TEST(ScriptTextTest, DetectsEncodingAndNormalisesLineEnds) {
       {"a\nb\r\nc\rd", "a\r\nb\r\nc\rd"},
       {"\xEF\xBB\xBF\xE3\x81\x82\n", "あ\r\n"},
       {"\xE3\x81\x82", "あ"},
-      {"\x82\xA0\x5C", "あ\\"},            // code page 932
+      {"\x82\xA0\x5C", "あ\\"},           // code page 932
       {"\x82\xA0\xE3\x81\x82", "あ縺?"},  // not UTF-8 as a whole: code page 932 throughout
       {"", ""},
   };

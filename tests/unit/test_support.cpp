@@ -6,7 +6,9 @@
 
 namespace wagora::testing {
 
-ustring U(const std::string& utf8) { return FromUtf8(utf8); }
+ustring U(const std::string& utf8) {
+  return FromUtf8(utf8);
+}
 
 EngineTest::EngineTest() {
   char pattern[] = "/tmp/wagora-test-XXXXXX";
@@ -14,7 +16,9 @@ EngineTest::EngineTest() {
   setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
 }
 
-EngineTest::~EngineTest() { std::filesystem::remove_all(configFolder); }
+EngineTest::~EngineTest() {
+  std::filesystem::remove_all(configFolder);
+}
 
 void EngineTest::RunScript(const std::string& program) {
   std::string text;
