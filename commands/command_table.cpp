@@ -4,9 +4,11 @@
 #include <span>
 
 #include "commands/show.h"
+#include "commands/value_commands.h"
 #include "commands/vocabulary.h"
 #include "engine/errors.h"
 #include "engine/flow_commands.h"
+#include "values/variables.h"
 
 namespace wagora {
 
@@ -17,10 +19,12 @@ namespace {
 const std::span<const HandlerRow> kCommandFamilies[] = {
     kFlowCommandTable,
     kShowCommandTable,
+    kValueCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
     {u"エラー", ErrorSetting},
+    {u"ここだけの変数", LocalVariablesSetting},
 };
 const std::span<const HandlerRow> kSettingFamilies[] = {
     kEngineSettings,

@@ -2,18 +2,12 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <iterator>
-#include <string_view>
+
+#include "engine/cmd_data.h"
 
 namespace wagora {
 
-struct VocabularyRow {
-  std::u16string_view names;       // aliases joined by ","
-  int16_t count;                   // stored argument count
-  std::u16string_view particles;   // particles joined by ","
-  std::u16string_view handlerKey;  // the family-table key of the handler
-};
 
 extern const VocabularyRow kCommandVocabulary[];
 extern const std::size_t kCommandVocabularySize;

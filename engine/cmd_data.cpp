@@ -1,6 +1,8 @@
 // Registration of table rows under each of their aliases.
 #include "engine/cmd_data.h"
 
+#include <type_traits>
+
 #include "values/brackets.h"
 
 namespace wagora {
@@ -19,8 +21,10 @@ std::vector<ustring> SplitList(ustring_view text) {
   return parts;
 }
 
-void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_view names,
-                     int16_t flags, ustring_view particles) {
+namespace {
+template <typename Handler>
+void Register(CommandTableType& table, Handler handler, ustring_view names, int16_t flags,
+              ustring_view particles) {
   if (!particles.empty() && flags == 0) {
     flags = static_cast<int16_t>(CountOccurrences(particles, u","));
   }
@@ -29,9 +33,24 @@ void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_vi
     entry.Name = alias;
     entry.Flags = flags;
     entry.Joshi = SplitList(particles);
-    entry.FuncPnt = handler;
+    if constexpr (std::is_same_v<Handler, FunctionHandler>) {
+      entry.Function = handler;
+    } else {
+      entry.FuncPnt = handler;
+    }
     table.Add(alias, std::move(entry));
   }
+}
+}  // namespace
+
+void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_view names,
+                     int16_t flags, ustring_view particles) {
+  Register(table, handler, names, flags, particles);
+}
+
+void RegisterEntries(CommandTableType& table, FunctionHandler handler, ustring_view names,
+                     int16_t flags, ustring_view particles) {
+  Register(table, handler, names, flags, particles);
 }
 
 }  // namespace wagora

@@ -9,11 +9,15 @@
 
 namespace wagora {
 
+// A function handler writes its value into `result` from its argument text.
+using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
+
 struct xxCmdData {
   ustring Name;                      // the alias the entry was registered under
   int16_t Flags = 0;                 // number of arguments expected
   std::vector<ustring> Joshi;        // particle list
   CommandHandler FuncPnt = nullptr;  // commands and settings: the handler
+  FunctionHandler Function = nullptr;  // functions: the handler
   int32_t Body = 0;                  // procedures: index of the first body statement
   ustring Value;                     // procedures: parameter text
   int16_t Num = 0;                   // procedures: unit holding the body
@@ -28,15 +32,29 @@ std::vector<ustring> SplitList(ustring_view text);
 // stores the number of commas in it as the count.
 void RegisterEntries(CommandTableType& table, CommandHandler handler, ustring_view names,
                      int16_t flags, ustring_view particles);
+void RegisterEntries(CommandTableType& table, FunctionHandler handler, ustring_view names,
+                     int16_t flags, ustring_view particles);
 
 }  // namespace wagora
 
 namespace wagora {
 
+// One row of a vocabulary: the names of a registration and what they share.
+struct VocabularyRow {
+  std::u16string_view names;       // aliases joined by ","
+  int16_t count;                   // stored argument count
+  std::u16string_view particles;   // particles joined by ","
+  std::u16string_view handlerKey;  // the family-table key of the handler
+};
+
 // One row of a family's handler table: the vocabulary key it serves and its handler.
 struct HandlerRow {
   ustring_view key;
   CommandHandler handler;
+};
+struct FunctionRow {
+  ustring_view key;
+  FunctionHandler handler;
 };
 
 }  // namespace wagora

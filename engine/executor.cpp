@@ -1,6 +1,7 @@
 // The statement executor: dispatch by kind, command lookup and the top-level loop.
 #include "engine/executor.h"
 
+#include "commands/value_commands.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
@@ -136,12 +137,10 @@ void Execute(Wgt& engine, StatementRecord& record) {
       ExecuteCommand(engine, record);
       break;
     case kKindAssignVariable:
-    case kKindAssignProperty: {
+    case kKindAssignProperty:
       // Object properties arrive with the window objects; until then the target is a variable.
-      ustring value = record.Object;
-      StoreVariable(record.Verb, Evaluate(value));
+      AssignValue(record.Verb, record.Object);
       break;
-    }
     case kKindAssignSetting:
       if (record.Handler) CallHandler(record.Handler, record, engine);
       break;

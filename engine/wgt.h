@@ -7,6 +7,7 @@
 #include "engine/cmd_data.h"
 #include "platform/window_system.h"
 #include "prepare/records.h"
+#include "values/variables.h"
 
 namespace wagora {
 
@@ -75,8 +76,12 @@ class Wgt {
   ErrorInfoData ErrorInfo;
 
   CommandTableType CommandTable;
+  CommandTableType FunctionTable;
   CommandTableType SettingTable;
   CommandTableType ProcedureTable;
+
+  VariableTable GlobalVariables;
+  std::unique_ptr<VariableTable> LocalVariables;  // present while a procedure has locals
 
   RunContext Context;
 

@@ -1,5 +1,7 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
 #include "commands/command_table.h"
+#include "functions/function_table.h"
+#include "values/evaluate.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
@@ -22,6 +24,7 @@ Wgt& Engine() {
 Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   currentEngine = this;
   BuildCommandTable(CommandTable);
+  BuildFunctionTable(FunctionTable);
   BuildSettingTable(SettingTable);
   Context.Engine = this;
 }
@@ -53,8 +56,10 @@ void Wgt::ResetRuntime() {
   ErrorInfo.Message.clear();
   ErrorInfo.Number = 0;
   ErrorInfo.Line = 0;
+  ClearContextConstants();
   ResetVariables();
   ProcedureTable.Clear();
+  ClearEvaluationCache();
   CurrentIndex = 0;
   CurrentUnit = 0;
   CallDepth = 0;

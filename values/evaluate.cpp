@@ -1,18 +1,27 @@
-// Evaluate: literals, concatenation, embedding and name resolution.
+// Evaluate: literals, concatenation, embedding, arithmetic and name resolution. What a text is
+// (a number, a literal, a chain of parts, a name with arguments) depends on the text alone and is
+// worked out once per text; only the resolution of names happens at every use.
 #include "values/evaluate.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
+#include "functions/function_table.h"
 #include "values/brackets.h"
+#include "values/calculate.h"
+#include "values/resources.h"
 #include "values/variables.h"
 
 namespace wagora {
 
 namespace {
 
-// Nested brackets and concatenations recurse; past this depth a text evaluates to itself so that
-// a pathological line cannot exhaust the stack.
+// Nested brackets recurse; past this depth a text evaluates to itself so that a pathological line
+// cannot exhaust the stack.
 constexpr int kMaxEvaluationDepth = 400;
 int evaluationDepth = 0;
 
@@ -21,8 +30,140 @@ struct DepthGuard {
   ~DepthGuard() { --evaluationDepth; }
 };
 
+constexpr ustring_view kOperators = u"＋－＊×／÷＾％￥+-*/^%\\";
+
+struct Plan {
+  enum Kind { kNumber, kEmpty, kConcat, kEmbed, kLiteral, kArithmetic, kInner, kResolve };
+  Kind kind = kResolve;
+  bool changesText = false;
+  ustring trimmed;             // what the caller's text becomes
+  ustring value;               // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
+  std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
+  bool literal = false;        // kEmbed: the text is a literal
+  ustring name;                // kResolve
+  ustring args;
+};
+
+using PlanPointer = std::shared_ptr<const Plan>;
+
+// Texts longer than this are planned at each use rather than remembered.
+constexpr size_t kLongestRememberedText = 2048;
+constexpr size_t kMostRememberedTexts = 100000;
+
+std::unordered_map<ustring, PlanPointer>& Plans() {
+  static std::unordered_map<ustring, PlanPointer> plans;
+  return plans;
+}
+
+const NameTableConstants* contextConstants = nullptr;
+PropertyReader propertyReader = nullptr;
+
 bool IsLiteral(ustring_view text) {
   return text.size() >= 2 && text.front() == u'「' && text.back() == u'」';
+}
+
+// The parts of a concatenation: the text before the first "＆", then each part after it. Each
+// part after the first splits again at its own first "＆" unless that one lies inside the part's
+// own brackets; the last part is evaluated whole.
+std::vector<ustring> ConcatParts(const ustring& text, size_t amp, const SliceBrackets& brackets) {
+  std::vector<ustring> parts;
+  parts.push_back(text.substr(0, amp));
+  size_t start = amp + 1;
+  while (true) {
+    size_t begin = start;
+    while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'　')) ++begin;
+    const size_t next = text.find(u'＆', begin);
+    if (next == ustring::npos || brackets.Inside(begin, text.size(), next + 1) ||
+        IsNumericLiteral(ustring_view(text).substr(start))) {
+      parts.push_back(text.substr(start));
+      return parts;
+    }
+    parts.push_back(text.substr(begin, next - begin));
+    start = next + 1;
+  }
+}
+
+PlanPointer MakePlan(const ustring& original) {
+  auto plan = std::make_shared<Plan>();
+  // A number is its own value, as written; "(5)" and "（5）" lose their brackets.
+  if (original.size() >= 2 && ((original.front() == u'(' && original.back() == u')') ||
+                               (original.front() == u'（' && original.back() == u'）'))) {
+    ustring inner = original.substr(1, original.size() - 2);
+    if (IsNumericLiteral(inner)) {
+      plan->kind = Plan::kNumber;
+      plan->value = inner;
+      plan->trimmed = std::move(inner);
+      plan->changesText = true;
+      return plan;
+    }
+  }
+  if (IsNumericLiteral(original)) {
+    plan->kind = Plan::kNumber;
+    plan->value = original;
+    plan->trimmed = original;
+    return plan;
+  }
+  const ustring text = TrimAllBlanks(original);
+  plan->trimmed = text;
+  plan->changesText = text.size() != original.size();
+  if (text.empty()) {
+    plan->kind = Plan::kEmpty;
+    return plan;
+  }
+  if (const size_t amp = text.find(u'＆'); amp != ustring::npos) {
+    const SliceBrackets brackets(text, u"（(「", u"）)」");
+    if (!brackets.Inside(0, text.size(), amp + 1)) {
+      plan->kind = Plan::kConcat;
+      plan->parts = ConcatParts(text, amp, brackets);
+      return plan;
+    }
+  }
+  const bool literal = IsLiteral(text);
+  if (const size_t embed = text.find(u'［');
+      embed != ustring::npos && (literal || !IsInsideBrackets(text, embed + 1, u"（(", u"）)"))) {
+    plan->kind = Plan::kEmbed;
+    plan->literal = literal;
+    return plan;
+  }
+  if (literal) {
+    plan->kind = Plan::kLiteral;
+    plan->value = text.substr(1, text.size() - 2);
+    return plan;
+  }
+  // Arithmetic: an operator anywhere but in the last position, outside 「」 and （）.
+  if (text.size() >= 2 && text.find_first_of(kOperators) < text.size() - 1) {
+    const BracketMap brackets(text, u"「（", u"」）");
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+      if (kOperators.find(text[i]) != ustring_view::npos && !brackets.Inside(i + 1)) {
+        plan->kind = Plan::kArithmetic;
+        return plan;
+      }
+    }
+  }
+  plan->kind = Plan::kResolve;
+  plan->name = text;
+  if (text.back() == u'）' || text.back() == u')') {
+    size_t open = text.find(u'（');
+    if (open == ustring::npos) open = text.find(u'(');
+    if (open == 0) {
+      plan->kind = Plan::kInner;
+      plan->value = text.substr(1, text.size() - 2);
+    } else if (open != ustring::npos) {
+      plan->name = text.substr(0, open);
+      plan->args = text.substr(open + 1, text.size() - open - 2);
+    }
+  }
+  return plan;
+}
+
+PlanPointer PlanFor(const ustring& text) {
+  if (text.size() > kLongestRememberedText) return MakePlan(text);
+  auto& plans = Plans();
+  if (const auto it = plans.find(text); it != plans.end()) return it->second;
+  if (plans.size() >= kMostRememberedTexts) plans.clear();
+  PlanPointer plan = MakePlan(text);
+  plans.emplace(text, plan);
+  return plan;
 }
 
 ustring Substitute(ustring_view text) {
@@ -43,8 +184,16 @@ ustring Substitute(ustring_view text) {
 }
 
 ustring Resolve(const ustring& whole, const ustring& name, const ustring& args) {
-  if (args.empty()) {
-    if (auto value = ReadVariable(name)) return *value;
+  if (auto value = ReadVariable(name, args)) return std::move(*value);
+  if (args.empty() && contextConstants) {
+    if (const ustring* constant = contextConstants->Find(name)) return *constant;
+  }
+  bool notFound = false;
+  ustring result = CallFunction(name, args, notFound);
+  if (!notFound) return result;
+  if (propertyReader) {
+    ustring property;
+    if (propertyReader(name, args, property)) return property;
   }
   if (CallProcedure(name, args, CallForm::kFunction, nullptr)) return Engine().LastResult;
   if (!args.empty()) ShowNumberedError(6, kIconInformation, whole);
@@ -53,103 +202,113 @@ ustring Resolve(const ustring& whole, const ustring& name, const ustring& args) 
 
 }  // namespace
 
-bool IsNumericLiteral(ustring_view text) {
-  size_t i = 0;
-  size_t n = text.size();
-  while (i < n && text[i] == u' ') ++i;
-  while (n > i && text[n - 1] == u' ') --n;
-  if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-  size_t digits = 0;
-  bool point = false;
-  for (; i < n; ++i) {
-    const char16_t c = text[i];
-    if (c >= u'0' && c <= u'9') {
-      ++digits;
-    } else if (c == u'.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (digits == 0) return false;
-  if (i < n && (text[i] == u'E' || text[i] == u'e')) {
-    ++i;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
-    size_t exponentDigits = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-      ++i;
-      ++exponentDigits;
-    }
-    if (exponentDigits == 0) return false;
-  }
-  return i == n;
-}
-
 ustring Evaluate(ustring& text) {
   if (evaluationDepth >= kMaxEvaluationDepth) return text;
   DepthGuard guard;
-  if (text.size() >= 2 && ((text.front() == u'(' && text.back() == u')') ||
-                           (text.front() == u'（' && text.back() == u'）'))) {
-    ustring inner = text.substr(1, text.size() - 2);
-    if (IsNumericLiteral(inner)) {
-      text = inner;
-      return text;
-    }
-  }
-  if (IsNumericLiteral(text)) return text;
-  text = TrimAllBlanks(text);
-  if (text.empty()) return {};
-
-  // Concatenation splits at the first "＆" only; the right side splits again at its own first one,
-  // judged by its own brackets. The parts are walked here one after another, with one bracket
-  // table for the text, instead of nesting one evaluation per "＆".
-  if (const size_t amp = text.find(u'＆'); amp != ustring::npos) {
-    const SliceBrackets brackets(text, u"（(「", u"）)」");
-    if (!brackets.Inside(0, text.size(), amp + 1)) {
-      ustring left = text.substr(0, amp);
-      ustring result = Evaluate(left);
-      size_t start = amp + 1;
-      while (true) {
-        size_t begin = start;
-        while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'　')) ++begin;
-        const size_t next = text.find(u'＆', begin);
-        if (next == ustring::npos || brackets.Inside(begin, text.size(), next + 1) ||
-            IsNumericLiteral(ustring_view(text).substr(start))) {
-          ustring rest = text.substr(start);
-          result += Evaluate(rest);
-          return result;
-        }
-        ustring part = text.substr(begin, next - begin);
-        result += Evaluate(part);
-        start = next + 1;
+  const PlanPointer plan = PlanFor(text);
+  if (plan->changesText) text = plan->trimmed;
+  switch (plan->kind) {
+    case Plan::kNumber:
+      return plan->value;
+    case Plan::kEmpty:
+      return {};
+    case Plan::kConcat: {
+      ustring result;
+      for (const ustring& part : plan->parts) {
+        ustring piece = part;
+        result += Evaluate(piece);
       }
+      return result;
     }
-  }
-
-  const bool literal = IsLiteral(text);
-  const size_t embed = text.find(u'［');
-  if (embed != ustring::npos && (literal || !IsInsideBrackets(text, embed + 1, u"（(", u"）)"))) {
-    const ustring substituted = Substitute(text);
-    if (literal && substituted.size() >= 2) return substituted.substr(1, substituted.size() - 2);
-    return substituted;
-  }
-  if (literal) return text.substr(1, text.size() - 2);
-
-  ustring name = text;
-  ustring args;
-  if (text.back() == u'）' || text.back() == u')') {
-    size_t open = text.find(u'（');
-    if (open == ustring::npos) open = text.find(u'(');
-    if (open == 0) {
-      ustring inner = text.substr(1, text.size() - 2);
+    case Plan::kEmbed: {
+      const ustring substituted = Substitute(plan->trimmed);
+      if (plan->literal && substituted.size() >= 2) {
+        return substituted.substr(1, substituted.size() - 2);
+      }
+      return substituted;
+    }
+    case Plan::kLiteral:
+      return plan->value;
+    case Plan::kArithmetic:
+      return NumberToText(Calculate(plan->trimmed));
+    case Plan::kInner: {
+      ustring inner = plan->value;
       return Evaluate(inner);
     }
-    if (open != ustring::npos) {
-      name = text.substr(0, open);
-      args = text.substr(open + 1, text.size() - open - 2);
+    case Plan::kResolve:
+      return Resolve(plan->trimmed, plan->name, plan->args);
+  }
+  return plan->trimmed;
+}
+
+ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
+  static std::unordered_map<int, std::unique_ptr<NameTableConstants>> tables;
+  auto& table = tables[tableNumber];
+  if (!table) {
+    table = std::make_unique<NameTableConstants>();
+    const ustring& lines = ResourceTableText(tableNumber);
+    size_t begin = 0;
+    while (begin < lines.size()) {
+      size_t end = lines.find(kCRLF, begin);
+      if (end == ustring::npos) end = lines.size();
+      const ustring_view line = ustring_view(lines).substr(begin, end - begin);
+      if (const size_t equals = line.find(u'='); equals != ustring_view::npos) {
+        table->Add(line.substr(0, equals), ustring(line.substr(equals + 1)));  // first line wins
+      }
+      begin = end + 2;
     }
   }
-  return Resolve(text, name, args);
+  const NameTableConstants* saved = contextConstants;
+  contextConstants = table.get();
+  ustring copy(text);
+  ustring value;
+  try {
+    value = Evaluate(copy);
+  } catch (...) {
+    contextConstants = saved;
+    throw;
+  }
+  contextConstants = saved;
+  return value;
+}
+
+bool TryAppendAssignment(ustring_view target, const ustring& valueText) {
+  if (target.find_first_of(u"（(") != ustring_view::npos) return false;
+  const PlanPointer plan = PlanFor(valueText);
+  if (plan->kind != Plan::kConcat) return false;
+  const PlanPointer first = PlanFor(plan->parts.front());
+  if (first->kind != Plan::kResolve || !first->args.empty() ||
+      !EqualsIgnoreCase(first->name, target)) {
+    return false;
+  }
+  Variable* variable = FindVariable(target);
+  if (!variable) return false;
+  ustring tail;
+  std::optional<ustring> before;
+  {
+    AppendWatch watch(variable);
+    for (size_t i = 1; i < plan->parts.size(); ++i) {
+      ustring piece = plan->parts[i];
+      tail += Evaluate(piece);
+    }
+    before = watch.Saved();
+  }
+  if (!before && FindVariable(target) == variable) {
+    variable->Append(tail);
+  } else {
+    // The pieces changed the variable, or what the name refers to: store the long way.
+    StoreVariable(target, (before ? *before : variable->Value()) + tail);
+  }
+  return true;
+}
+
+void ClearContextConstants() { contextConstants = nullptr; }
+
+void SetPropertyReader(PropertyReader reader) { propertyReader = reader; }
+
+void ClearEvaluationCache() {
+  Plans().clear();
+  ClearCalculationCache();
 }
 
 }  // namespace wagora

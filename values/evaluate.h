@@ -1,19 +1,41 @@
 // Evaluation of argument texts to value texts.
 #pragma once
 
+#include "engine/name_table.h"
+#include "values/number.h"
 #include "values/text.h"
 
 namespace wagora {
 
-// The value of an argument text. The caller's text is left trimmed of surrounding blanks.
+// Named constants in scope while a text is evaluated: name -> value.
+using NameTableConstants = NameTable<ustring>;
+
+// The value of an argument text. The caller's text is left trimmed of surrounding blanks (a
+// parenthesised number loses its parentheses); a caller compares it with the value to learn
+// whether the text named anything.
 ustring Evaluate(ustring& text);
 inline ustring EvaluateCopy(ustring_view text) {
   ustring copy(text);
   return Evaluate(copy);
 }
+inline double EvaluateToNumber(ustring_view text) { return ToNumber(EvaluateCopy(text)); }
 
-// Whether a text, apart from blanks at both ends, is an optionally signed decimal number with an
-// optional exponent.
-bool IsNumericLiteral(ustring_view text);
+// Evaluates with the words of a resource table as named constants.
+ustring EvaluateWithConstants(int tableNumber, ustring_view text);
+// Drops the named constants that are in scope (the colour reader evaluates without them).
+void ClearContextConstants();
+
+// Object properties reach Evaluate through this hook once window objects exist: it answers
+// false when `name` is no object, so that evaluation goes on with procedures.
+using PropertyReader = bool (*)(ustring_view name, ustring_view args, ustring& value);
+void SetPropertyReader(PropertyReader reader);
+
+// Runs an assignment `target` := `valueText` when the value is the target itself followed by
+// "＆" and more: the pieces are appended in place instead of copying the whole text each time.
+// False (nothing done) when the assignment is not of that form.
+bool TryAppendAssignment(ustring_view target, const ustring& valueText);
+
+// Forgets what was learned about texts (start of a run).
+void ClearEvaluationCache();
 
 }  // namespace wagora

@@ -1,32 +1,313 @@
-// Script variables kept by name, without regard to Latin letter case.
+// Script variables: lookup through the local and global tables, indexed reads and stores.
 #include "values/variables.h"
 
-#include "engine/name_table.h"
+#include "engine/errors.h"
+#include "engine/wgt.h"
+#include "values/arguments.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+#include "values/number.h"
+#include "values/tables.h"
 
 namespace wagora {
 
 namespace {
-NameTable<ustring>& Globals() {
-  static NameTable<ustring> table;
-  return table;
+
+inline char16_t Fold(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c + 32);
+  return c;
 }
+
+AppendWatch* innermostWatch = nullptr;
+
+constexpr int kMessageNegativeIndex = 37;
+constexpr int kMessageOutOfRange = 31;
+
+// A store may add empty rows and cells up to its index; beyond this it would only exhaust memory.
+constexpr long kMaxGrowth = 10'000'000;
+
+// The cells of a row are cut at ","; "、" and "，" count as "," once the row is normalised.
+struct CellSpan {
+  size_t begin;
+  size_t end;
+  bool exists;
+};
+
+// The k-th cell (k >= 1) of a normalised row.
+CellSpan FindCell(ustring_view row, long k) {
+  size_t begin = 0;
+  for (long i = 1; i < k; ++i) {
+    const size_t comma = row.find(u',', begin);
+    if (comma == ustring_view::npos) return {0, 0, false};
+    begin = comma + 1;
+  }
+  const size_t comma = row.find(u',', begin);
+  return {begin, comma == ustring_view::npos ? row.size() : comma, true};
+}
+
+// The index of an indexed access: the first piece as text, the second as a 16-bit integer.
+struct Index {
+  ustring first;
+  long second = -1;  // -1: no second index
+};
+
+Index ReadIndex(ustring_view indexText) {
+  const std::vector<ustring> pieces = SplitArguments(indexText, true, 2);
+  Index index;
+  if (!pieces.empty()) index.first = pieces[0];
+  if (pieces.size() > 1) {
+    if (const auto number = ParseNumber(pieces[1])) {
+      if (const auto value = ToInt16(*number)) index.second = *value;
+    }
+  }
+  return index;
+}
+
 }  // namespace
 
-std::optional<ustring> ReadVariable(ustring_view name) {
-  if (const ustring* value = Globals().Find(name)) return *value;
+void Variable::Changing() {
+  AppendWatch::BeforeWrite(this);
+  numberState_ = 0;
+}
+
+void Variable::Set(ustring value) {
+  Changing();
+  value_ = std::move(value);
+}
+
+void Variable::Append(ustring_view piece) {
+  Changing();
+  value_.append(piece);
+}
+
+std::optional<double> Variable::Number() const {
+  if (numberState_ == 0) {
+    const auto number = ParseNumber(value_);
+    numberState_ = number ? 1 : 2;
+    number_ = number.value_or(0);
+  }
+  if (numberState_ == 1) return number_;
   return std::nullopt;
 }
 
-void StoreVariable(ustring_view name, ustring value) {
-  if (ustring* existing = Globals().Find(name)) {
-    *existing = std::move(value);
-  } else {
-    Globals().Add(name, std::move(value));
+size_t FoldedHash::operator()(ustring_view text) const {
+  // FNV-1a over the folded characters.
+  size_t hash = 14695981039346656037ull;
+  for (char16_t c : text) {
+    hash ^= Fold(c);
+    hash *= 1099511628211ull;
   }
+  return hash;
+}
+
+Variable* VariableTable::Find(ustring_view name) {
+  const auto it = variables_.find(name);
+  return it == variables_.end() ? nullptr : it->second.get();
+}
+
+Variable& VariableTable::Obtain(ustring_view name) {
+  if (Variable* found = Find(name)) return *found;
+  auto variable = std::make_unique<Variable>(ustring(name));
+  Variable* raw = variable.get();
+  variables_.emplace(ustring(name), std::move(variable));
+  order_.push_back(raw);
+  return *raw;
+}
+
+bool VariableTable::AddNew(ustring_view name) {
+  if (Find(name)) return false;
+  Obtain(name);
+  return true;
+}
+
+std::unique_ptr<VariableTable> VariableTable::Copy() const {
+  auto copy = std::make_unique<VariableTable>();
+  for (const Variable* variable : order_) copy->Obtain(variable->Name()).Set(variable->Value());
+  return copy;
+}
+
+std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table) { return table.Copy(); }
+
+Variable* FindVariable(ustring_view name) {
+  Wgt& engine = Engine();
+  if (engine.LocalVariables) {
+    if (Variable* local = engine.LocalVariables->Find(name)) return local;
+  }
+  return engine.GlobalVariables.Find(name);
 }
 
 void ResetVariables() {
-  Globals().Clear();
+  Wgt& engine = Engine();
+  engine.GlobalVariables.Clear();
+  engine.LocalVariables.reset();
+}
+
+std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
+  const Variable* variable = FindVariable(name);
+  if (!variable) return std::nullopt;
+  if (indexText.empty()) return variable->Value();
+  const Index index = ReadIndex(indexText);
+  const auto column = ParseNumber(index.first);
+  if (!column) {
+    // A key: the whole index text is evaluated as the key.
+    return DictionaryGet(variable->Value(), EvaluateCopy(indexText));
+  }
+  const ustring& value = variable->Value();
+  ustring row;
+  long k;
+  const long n = static_cast<long>(RoundHalfEven(*column));
+  if (index.second == -1) {
+    row = value;
+    k = n;
+  } else {
+    const long r = n;
+    k = index.second;
+    if (r < 0) {
+      ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+      return ustring();
+    }
+    if (r == 0) {
+      row.clear();
+    } else {
+      const std::vector<ustring> rows = SplitLines(value);
+      if (static_cast<size_t>(r - 1) >= rows.size()) return ustring();
+      row = rows[static_cast<size_t>(r - 1)];
+    }
+  }
+  NormalizeSeparators(row);
+  if (k == 0) return row;
+  if (k < 0) {
+    ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+    return ustring();
+  }
+  const CellSpan cell = FindCell(row, k);
+  if (!cell.exists) return ustring();
+  return UnescapeCell(ustring_view(row).substr(cell.begin, cell.end - cell.begin));
+}
+
+void StoreVariable(ustring_view target, ustring value) {
+  Wgt& engine = Engine();
+  size_t open = target.find(u'（');
+  if (open == ustring_view::npos) open = target.find(u'(');
+  if (open == ustring_view::npos) {
+    Variable* variable = FindVariable(target);
+    if (!variable) variable = &engine.GlobalVariables.Obtain(target);
+    variable->Set(std::move(value));
+    return;
+  }
+  size_t close = target.rfind(u'）');
+  if (close == ustring_view::npos) close = target.rfind(u')');
+  ustring indexText;
+  if (close == ustring_view::npos || close < open) {
+    ShowNumberedError(23, kIconWarning);
+    // What follows stores the value as an entry with an empty key.
+  } else {
+    indexText = ustring(target.substr(open + 1, close - open - 1));
+  }
+  const ustring name(target.substr(0, open));
+  ustring current = ReadVariable(name).value_or(ustring());
+  const Index index = ReadIndex(indexText);
+  ustring composed;
+  const auto column = ParseNumber(index.first);
+  if (!column) {
+    composed = DictionaryPut(current, index.first, value);
+  } else {
+    const long n = static_cast<long>(RoundHalfEven(*column));
+    std::vector<ustring> rows;
+    ustring row;
+    long k = n;
+    long r = 0;
+    if (index.second == -1) {
+      row = current;
+    } else {
+      r = n;
+      k = index.second;
+      if (r < 0) {
+        ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+        return;
+      }
+      if (r == 0) return;
+      if (r > kMaxGrowth) {
+        ShowNumberedError(kMessageOutOfRange, kIconWarning);
+        return;
+      }
+      rows = SplitLines(current);
+      while (rows.size() < static_cast<size_t>(r)) rows.emplace_back();
+      row = rows[static_cast<size_t>(r - 1)];
+    }
+    if (k < 0) {
+      ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+      return;
+    }
+    if (k > kMaxGrowth) {
+      ShowNumberedError(kMessageOutOfRange, kIconWarning);
+      return;
+    }
+    const ustring cellValue = k == 0 ? value : EscapeCell(value);
+    NormalizeSeparators(row);
+    if (k == 0) {
+      row = value;
+    } else if (const CellSpan cell = FindCell(row, k); cell.exists) {
+      row.replace(cell.begin, cell.end - cell.begin, cellValue);
+    } else {
+      std::vector<ustring> cells;
+      size_t begin = 0;
+      while (true) {
+        const size_t comma = row.find(u',', begin);
+        cells.push_back(row.substr(begin, comma == ustring::npos ? ustring::npos : comma - begin));
+        if (comma == ustring::npos) break;
+        begin = comma + 1;
+      }
+      while (cells.size() < static_cast<size_t>(k)) cells.emplace_back();
+      cells[static_cast<size_t>(k - 1)] = cellValue;
+      row.clear();
+      for (size_t i = 0; i < cells.size(); ++i) {
+        if (i > 0) row += u',';
+        row += cells[i];
+      }
+    }
+    if (index.second == -1) {
+      composed = std::move(row);
+    } else {
+      rows[static_cast<size_t>(r - 1)] = std::move(row);
+      for (size_t i = 0; i < rows.size(); ++i) {
+        if (i > 0) composed += kCRLF;
+        composed += rows[i];
+      }
+    }
+  }
+  Variable* variable = FindVariable(name);
+  if (!variable) variable = &engine.GlobalVariables.Obtain(name);
+  variable->Set(composed.empty() ? std::move(value) : std::move(composed));
+}
+
+void LocalVariablesSetting(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  if (!engine.LocalVariables) engine.LocalVariables = std::make_unique<VariableTable>();
+  ustring names = record.Object;
+  NormalizeSeparators(names);
+  size_t begin = 0;
+  while (true) {
+    const size_t comma = NextSeparator(names, begin, false);
+    const ustring name = TrimBlanks(ustring_view(names).substr(
+        begin, comma == 0 ? ustring::npos : comma - 1 - begin));
+    if (!engine.LocalVariables->AddNew(name)) return;  // an existing name ends the declaration
+    if (comma == 0) break;
+    begin = comma;
+  }
+}
+
+AppendWatch::AppendWatch(Variable* variable) : variable_(variable), outer_(innermostWatch) {
+  innermostWatch = this;
+}
+
+AppendWatch::~AppendWatch() { innermostWatch = outer_; }
+
+void AppendWatch::BeforeWrite(const Variable* variable) {
+  for (AppendWatch* watch = innermostWatch; watch; watch = watch->outer_) {
+    if (watch->variable_ == variable && !watch->saved_) watch->saved_ = variable->Value();
+  }
 }
 
 }  // namespace wagora

@@ -1,16 +1,106 @@
-// Script variables: the global table, renewed at every run.
+// Script variables: the global and local tables, indexed reads and stores, and the local-variable
+// setting.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
+#include "prepare/records.h"
 #include "values/text.h"
 
 namespace wagora {
 
-// The value of a variable, or nothing when no variable of that name exists.
-std::optional<ustring> ReadVariable(ustring_view name);
-void StoreVariable(ustring_view name, ustring value);
-// Empties the variables (start of a run).
+// One variable. Its value is a text; the number it reads as is kept beside it until the text
+// changes, so arithmetic on an unchanged variable does not read the text again.
+class Variable {
+ public:
+  explicit Variable(ustring name) : name_(std::move(name)) {}
+
+  const ustring& Name() const { return name_; }
+  const ustring& Value() const { return value_; }
+  void Set(ustring value);
+  // Appends in place (amortised constant time per piece).
+  void Append(ustring_view piece);
+  // The number the value reads as when it reads as a number as a whole.
+  std::optional<double> Number() const;
+
+ private:
+  void Changing();
+
+  ustring name_;
+  ustring value_;
+  mutable double number_ = 0;
+  mutable uint8_t numberState_ = 0;  // 0 not read yet, 1 a number, 2 not a number
+};
+
+// Hashing and equality that ignore the case of Latin letters, without making folded copies.
+struct FoldedHash {
+  using is_transparent = void;
+  size_t operator()(ustring_view text) const;
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(ustring_view a, ustring_view b) const { return EqualsIgnoreCase(a, b); }
+};
+
+class VariableTable {
+ public:
+  Variable* Find(ustring_view name);
+  // The variable of that name, created empty when missing.
+  Variable& Obtain(ustring_view name);
+  // Adds an empty variable; false when the name exists.
+  bool AddNew(ustring_view name);
+  void Clear() {
+    variables_.clear();
+    order_.clear();
+  }
+  // A new table with the same names and values, in the same order.
+  std::unique_ptr<VariableTable> Copy() const;
+
+ private:
+  std::unordered_map<ustring, std::unique_ptr<Variable>, FoldedHash, FoldedEqual> variables_;
+  std::vector<Variable*> order_;
+};
+
+// Finds a variable: the local table first, when there is one, then the global table.
+Variable* FindVariable(ustring_view name);
+
+// The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
+// of that name exists.
+std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = {});
+
+// Stores an evaluated value into a target: a name, optionally with an index in parentheses.
+void StoreVariable(ustring_view target, ustring value);
+
+// Copies of the local table, kept by procedure calls.
+std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table);
+
+// Empties the global table and drops the local one (start of a run).
 void ResetVariables();
+
+// The setting ここだけの変数: declares local variables.
+void LocalVariablesSetting(StatementRecord& record, RunContext& context);
+
+// While an assignment appends to a variable in place, a write to that variable by the pieces
+// being evaluated must see the old value: this keeps a copy of it at the first such write.
+class AppendWatch {
+ public:
+  explicit AppendWatch(Variable* variable);
+  ~AppendWatch();
+  AppendWatch(const AppendWatch&) = delete;
+  AppendWatch& operator=(const AppendWatch&) = delete;
+  // The value before the first write during the watch, when there was one.
+  const std::optional<ustring>& Saved() const { return saved_; }
+
+  static void BeforeWrite(const Variable* variable);
+
+ private:
+  Variable* variable_;
+  std::optional<ustring> saved_;
+  AppendWatch* outer_;
+};
 
 }  // namespace wagora

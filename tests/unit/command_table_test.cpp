@@ -105,7 +105,7 @@ TEST_F(CommandTableTest, EveryHandlerKeyIsAVocabularyRow) {
 
 TEST_F(CommandTableTest, KeysIgnoreLatinCase) {
   CommandTableType table;
-  RegisterEntries(table, nullptr, u"JPEG圧縮率,ＡＢ", 0, u"で,から");
+  RegisterEntries(table, CommandHandler{}, u"JPEG圧縮率,ＡＢ", 0, u"で,から");
   EXPECT_NE(table.Find(u"jpeg圧縮率"), nullptr);
   EXPECT_NE(table.Find(u"ａｂ"), nullptr);
   EXPECT_EQ(table.Find(u"JPEG圧縮率")->Flags, 1);

@@ -1,0 +1,23 @@
+// The last result and the two control characters: それ/応答, 改行/エンター, タブ.
+#include "engine/wgt.h"
+#include "functions/families.h"
+
+namespace wagora {
+
+namespace {
+
+void LastResultFunction(ustring& result, const ustring&) { result = Engine().LastResult; }
+void LineBreakFunction(ustring& result, const ustring&) { result = kCRLF; }
+void TabFunction(ustring& result, const ustring&) { result = u"\t"; }
+
+const FunctionRow kRows[] = {
+    {u"応答", LastResultFunction},
+    {u"改行", LineBreakFunction},
+    {u"タブ", TabFunction},
+};
+
+}  // namespace
+
+const std::span<const FunctionRow> kBasicFunctionTable(kRows);
+
+}  // namespace wagora

@@ -1,0 +1,77 @@
+// The function table: registration in the language's order, and the calling convention.
+#include "functions/function_table.h"
+
+#include <span>
+
+#include "engine/binding.h"
+#include "engine/errors.h"
+#include "engine/wgt.h"
+#include "functions/families.h"
+#include "functions/vocabulary.h"
+#include "values/number.h"
+#include "values/resources.h"
+
+namespace wagora {
+
+namespace {
+
+constexpr int kAnswerWords = 205;
+
+// Every family that serves functions. A vocabulary row that no family serves yet is not
+// registered, so its name reads as "not a function" rather than as an empty value.
+const std::span<const FunctionRow> kFunctionFamilies[] = {
+    kBasicFunctionTable,
+    kDictionaryFunctionTable,
+};
+
+}  // namespace
+
+FunctionHandler FindFunctionHandler(ustring_view key) {
+  for (const auto& family : kFunctionFamilies) {
+    for (const FunctionRow& row : family) {
+      if (row.key == key) return row.handler;
+    }
+  }
+  return nullptr;
+}
+
+void BuildFunctionTable(CommandTableType& table) {
+  for (size_t i = 0; i < kFunctionVocabularySize; ++i) {
+    const VocabularyRow& row = kFunctionVocabulary[i];
+    if (const FunctionHandler handler = FindFunctionHandler(row.handlerKey)) {
+      RegisterEntries(table, handler, row.names, row.count, row.particles);
+    }
+  }
+}
+
+ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound) {
+  notFound = false;
+  const xxCmdData* entry = Engine().FunctionTable.Find(name);
+  if (!entry) {
+    ustring answer = LookupResourceTable(kAnswerWords, name);
+    if (answer.empty()) notFound = true;
+    return answer;
+  }
+  ustring text(arguments);
+  if (!entry->Joshi.empty()) {
+    const std::vector<ustring> pieces = BindCallArguments(text, *entry);
+    text.clear();
+    for (size_t i = 0; i < pieces.size(); ++i) {
+      if (i > 0) text += u',';
+      text += pieces[i];
+    }
+  }
+  ustring result;
+  try {
+    entry->Function(result, text);
+  } catch (const NumericOverflow&) {
+    ShowErrorNumbered(90,
+                      u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です",
+                      kIconWarning);
+  } catch (...) {
+    // Any other failure inside a function leaves what it had written.
+  }
+  return result;
+}
+
+}  // namespace wagora

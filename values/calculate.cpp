@@ -1,0 +1,294 @@
+// Calculate: tokenising, conversion to postfix order and evaluation on a stack of doubles.
+#include "values/calculate.h"
+
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "values/evaluate.h"
+#include "values/number.h"
+#include "values/variables.h"
+
+namespace wagora {
+
+namespace {
+
+enum Code : int { kOperand = 0, kPlus = 1, kMinus, kTimes, kDivide, kPower, kRemainder, kQuotient };
+
+struct Token {
+  ustring text;        // empty for a numeric constant
+  double code = 0;     // operator code, the constant's value, or 0 for an operand to evaluate
+  bool isOperator = false;
+  bool plainName = false;  // an operand that can only be a name: looked up directly first
+};
+
+using Program = std::vector<Token>;
+
+std::unordered_map<ustring, std::shared_ptr<const Program>>& Cache() {
+  static std::unordered_map<ustring, std::shared_ptr<const Program>> cache;
+  return cache;
+}
+
+int Precedence(const ustring& token) {
+  if (token.size() == 1) {
+    switch (token[0]) {
+      case u'+':
+      case u'-':
+        return 1;
+      case u'*':
+      case u'/':
+      case u'\\':
+      case u'%':
+        return 2;
+      case u'^':
+        return 3;
+    }
+  }
+  return 4;
+}
+
+int OperatorCode(const ustring& token) {
+  if (token.size() != 1) return 0;
+  switch (token[0]) {
+    case u'+':
+      return kPlus;
+    case u'-':
+      return kMinus;
+    case u'*':
+      return kTimes;
+    case u'/':
+      return kDivide;
+    case u'^':
+      return kPower;
+    case u'%':
+      return kRemainder;
+    case u'\\':
+      return kQuotient;
+  }
+  return 0;
+}
+
+ustring Normalise(ustring_view text) {
+  ustring out(text);
+  for (auto& c : out) {
+    switch (c) {
+      case u'＋':
+        c = u'+';
+        break;
+      case u'－':
+        c = u'-';
+        break;
+      case u'＊':
+      case u'×':
+        c = u'*';
+        break;
+      case u'／':
+      case u'÷':
+        c = u'/';
+        break;
+      case u'＾':
+        c = u'^';
+        break;
+      case u'（':
+        c = u'(';
+        break;
+      case u'）':
+        c = u')';
+        break;
+      case u'￥':
+        c = u'\\';
+        break;
+      case u'％':
+        c = u'%';
+        break;
+    }
+  }
+  return out;
+}
+
+// Blank-separated token text: operators stand alone, a name followed by "(" and its bracketed
+// argument stay one operand, a sign becomes a multiplication by -1.
+ustring Tokenise(const ustring& source) {
+  ustring s;
+  s.reserve(source.size() * 2);
+  int depth = 0;
+  for (char16_t c : source) {
+    const bool special = ustring_view(u"+-*/^%()\\").find(c) != ustring_view::npos;
+    if (!special) {
+      s.push_back(c);
+      continue;
+    }
+    ustring piece(1, c);
+    if (c == u'-' && (s.empty() || EndsWith(s, u"( "))) piece = u"-1 *";
+    const bool hasLast = !s.empty();
+    const char16_t last = hasLast ? s.back() : u'\0';
+    if (piece == u"(" && hasLast && last != u' ') {
+      s.push_back(u'（');
+      ++depth;
+    } else if (piece == u")" && depth >= 1) {
+      s.push_back(u'）');
+      --depth;
+    } else if (depth > 0) {
+      s += piece;
+    } else {
+      if (hasLast && last != u' ') s.push_back(u' ');
+      s += piece;
+      s.push_back(u' ');
+    }
+  }
+  return s;
+}
+
+bool IsPlainName(const ustring& token) {
+  for (char16_t c : token) {
+    if (ustring_view(u"（）()「」［］＆ 　").find(c) != ustring_view::npos) return false;
+  }
+  return !token.empty();
+}
+
+std::shared_ptr<const Program> Compile(ustring_view text) {
+  const ustring spaced = TrimBlanks(Tokenise(Normalise(text)));
+  std::vector<ustring> tokens;
+  size_t begin = 0;
+  while (true) {
+    const size_t blank = spaced.find(u' ', begin);
+    tokens.push_back(spaced.substr(begin, blank == ustring::npos ? ustring::npos : blank - begin));
+    if (blank == ustring::npos) break;
+    begin = blank + 1;
+  }
+  std::vector<bool> consumed(tokens.size(), false);
+  std::vector<ustring> output;
+  auto emit = [&](size_t k) {
+    if (!tokens[k].empty()) output.push_back(tokens[k]);
+    consumed[k] = true;
+  };
+  for (size_t k = 1; k < tokens.size(); ++k) {
+    if (consumed[k]) continue;
+    if (tokens[k] == u")") {
+      consumed[k] = true;
+      for (size_t j = k; j-- > 0;) {
+        if (consumed[j]) continue;
+        if (tokens[j] == u"(") {
+          consumed[j] = true;
+          break;
+        }
+        emit(j);
+      }
+      continue;
+    }
+    const int precedence = Precedence(tokens[k]);
+    for (size_t j = k; j-- > 0;) {
+      if (consumed[j]) continue;
+      if (tokens[j] == u"(") break;
+      if (Precedence(tokens[j]) >= precedence) emit(j);
+    }
+  }
+  for (size_t k = tokens.size(); k-- > 0;) {
+    if (!consumed[k]) emit(k);
+  }
+  auto program = std::make_shared<Program>();
+  program->reserve(output.size());
+  for (ustring& text : output) {
+    Token token;
+    if (const int op = OperatorCode(text)) {
+      token.code = op;
+      token.isOperator = true;
+    } else if (IsNumericLiteral(text)) {
+      token.code = ToNumber(text);
+    } else {
+      token.plainName = IsPlainName(text);
+      token.text = std::move(text);
+    }
+    program->push_back(std::move(token));
+  }
+  return program;
+}
+
+// The number an operand contributes, or nothing when its value does not read as a number.
+std::optional<double> OperandValue(const Token& token) {
+  if (token.plainName) {
+    if (const Variable* variable = FindVariable(token.text)) return variable->Number();
+  }
+  ustring text = token.text;
+  return ParseNumber(Evaluate(text));
+}
+
+// One operator step; false when it fails (the left operand then stays).
+bool Apply(int op, double left, double right, double& result) {
+  switch (op) {
+    case kPlus:
+      result = left + right;
+      break;
+    case kMinus:
+      result = left - right;
+      break;
+    case kTimes:
+      result = left * right;
+      break;
+    case kDivide:
+      if (right == 0) return false;
+      result = left / right;
+      break;
+    case kPower:
+      result = std::pow(left, right);
+      break;
+    case kRemainder:
+    case kQuotient: {
+      const auto a = ToInt32(left);
+      const auto b = ToInt32(right);
+      if (!a || !b || *b == 0) return false;
+      const int64_t l = *a;
+      const int64_t r = *b;
+      result = static_cast<double>(op == kRemainder ? l % r : l / r);
+      break;
+    }
+    default:
+      return false;
+  }
+  return std::isfinite(result);
+}
+
+}  // namespace
+
+void ClearCalculationCache() { Cache().clear(); }
+
+double Calculate(ustring_view text) {
+  auto& cache = Cache();
+  std::shared_ptr<const Program> program;
+  if (const auto it = cache.find(ustring(text)); it != cache.end()) {
+    program = it->second;
+  } else {
+    program = Compile(text);
+    cache.emplace(ustring(text), program);
+  }
+  // Evaluating operands may run procedures that calculate too: the program is held here.
+  std::vector<double> slots(program->size() + 1, 0.0);
+  long h = 0;
+  const long size = static_cast<long>(slots.size());
+  for (const Token& token : *program) {
+    if (token.isOperator) {
+      if (h - 2 >= 0 && h - 1 < size) {
+        double result;
+        if (Apply(static_cast<int>(token.code), slots[h - 2], slots[h - 1], result)) {
+          slots[h - 2] = result;
+        }
+      }
+      --h;
+      continue;
+    }
+    if (token.text.empty()) {
+      if (h >= 0 && h < size) slots[h] = token.code;
+    } else if (const auto value = OperandValue(token)) {
+      if (h >= 0 && h < size) slots[h] = *value;
+    }
+    ++h;
+  }
+  // Rounded to 15 decimal places; a value that large has no finer digits left to round.
+  const double scaled = slots[0] * 1e15;
+  if (!std::isfinite(scaled)) return 0;
+  if (std::fabs(scaled) >= 4503599627370496.0) return slots[0];
+  return std::nearbyint(scaled) / 1e15;
+}
+
+}  // namespace wagora
