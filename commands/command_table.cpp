@@ -6,8 +6,10 @@
 #include "commands/show.h"
 #include "commands/value_commands.h"
 #include "commands/vocabulary.h"
+#include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/flow_commands.h"
+#include "host/nested_scripts.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -18,6 +20,8 @@ namespace {
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
     kFlowCommandTable,
+    kBranchCommandTable,
+    kNestedScriptCommandTable,
     kShowCommandTable,
     kValueCommandTable,
 };

@@ -3,6 +3,7 @@
 
 #include "commands/value_commands.h"
 #include "engine/binding.h"
+#include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
@@ -145,8 +146,7 @@ void Execute(Wgt& engine, StatementRecord& record) {
       if (record.Handler) CallHandler(record.Handler, record, engine);
       break;
     case kKindIf:
-      // Conditions arrive with the control-flow commands.
-      ShowNumberedError(1, kIconInformation, record.Text);
+      ExecuteIf(engine, record.Object);
       break;
     case kKindChain:
       ExecuteChain(engine, record.Text);

@@ -1,11 +1,266 @@
-// Commands that change the course of the run: 終了.
+// Commands that change the course of the run: 繰り返, 抜ける, 飛べ, 待て, 休憩, 待機, 終了.
 #include "engine/flow_commands.h"
 
+#include <cmath>
+
+#include "engine/binding.h"
+#include "engine/errors.h"
+#include "engine/executor.h"
 #include "engine/wgt.h"
+#include "platform/os.h"
+#include "prepare/prepare.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+#include "values/variables.h"
 
 namespace wagora {
 
 namespace {
+
+bool IsLoopEnd(const StatementRecord& record) {
+  return record.Text.find(u"繰り返") != ustring::npos && record.Text.find(u"終わり") != ustring::npos;
+}
+
+bool LoopLeft(const Wgt& engine) {
+  return engine.StopRequested || engine.ExitProcedure || engine.ExitLoop;
+}
+
+// The counter of a counting loop: a variable stepped by one after each pass.
+struct Counter {
+  ustring name;
+  bool counting = false;
+  bool hasLimit = false;
+  double limit = -1;
+
+  // Steps the counter; true when the loop must end. A loop counting past its limit (a start
+  // above the limit, or a counter the body moved beyond it) ends instead of running forever.
+  bool StepAndCheck() const {
+    if (!counting) return false;
+    const double old = ToNumber(ReadVariable(name).value_or(ustring()));
+    StoreVariable(name, NumberToText(old + 1));
+    return hasLimit ? old >= limit : old == limit;
+  }
+};
+
+// One pass over a block body from `begin`; answers the index where it stopped (the end marker,
+// a procedure's 終わり, or the unit's end) and whether that was a 終わり.
+std::pair<size_t, bool> RunPass(Wgt& engine, size_t begin) {
+  auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
+  size_t n = begin;
+  while (n < statements.size()) {
+    engine.CurrentIndex = static_cast<int32_t>(n);
+    if (IsLoopEnd(statements[n])) return {n, false};
+    if (!engine.ExitProcedure && !engine.ExitLoop) {
+      Execute(engine, statements[n]);
+      if (engine.JumpPending) {
+        engine.JumpPending = false;
+        n = static_cast<size_t>(engine.CurrentIndex);
+      }
+    }
+    ++n;
+    if (engine.StopRequested) return {n, false};
+    if (n < statements.size() && statements[n].Kind == kKindProcedureEnd) return {n, true};
+  }
+  return {statements.empty() ? 0 : statements.size() - 1, true};
+}
+
+// The end marker of a loop that runs no pass, found with nesting.
+size_t FindLoopEnd(const std::vector<StatementRecord>& statements, size_t begin) {
+  int level = 0;
+  size_t n = begin;
+  for (; n < statements.size(); ++n) {
+    const ustring& text = statements[n].Text;
+    const bool loop = text.find(u"繰り返") != ustring::npos;
+    const bool end = text.find(u"終わり") != ustring::npos;
+    if (loop && end) {
+      if (level == 0) return n;
+      --level;
+    } else if (loop) {
+      ++level;
+    } else if (statements[n].Kind == kKindProcedureEnd) {
+      return n;
+    }
+  }
+  return statements.empty() ? 0 : statements.size() - 1;
+}
+
+void LoopCommand(StatementRecord& live, RunContext&) {
+  Wgt& engine = Engine();
+  StatementRecord record = live;
+  engine.ExitProcedure = false;
+  engine.ExitLoop = false;
+  bool endless = false;
+  if (StartsWith(record.Text, u"永遠に")) {
+    record.Text = record.Text.substr(3);
+    if (StartsWith(record.Marked, u"永遠に")) record.Marked = record.Marked.substr(3);
+    endless = true;
+  }
+  std::vector<ustring> slots = {u"回", u"に", u"まで", u"から"};
+  BindExtraParticles(record, slots);
+  const ustring& times = slots[0];
+  const ustring& to = slots[1];
+  const ustring& until = slots[2];
+  const ustring& from = slots[3];
+  const ustring body = record.Object;
+  ustring counterName = record.Target;
+  const double count = times.empty() ? 0 : std::nearbyint(EvaluateToNumber(times));
+
+  if (to == u"永遠") {
+    endless = true;
+  } else if (StartsWith(counterName, u"永遠")) {
+    counterName = counterName.substr(2);
+    if (StartsWith(counterName, u"、")) counterName = counterName.substr(1);
+    endless = true;
+  } else if (!endless && times.empty() && until.empty()) {
+    if (record.Verb.find(u"終わり") != ustring::npos) {
+      ShowErrorNumbered(91, u"「もし」または「繰り返せ」の文法が正しくありません。", kIconInformation);
+    } else {
+      ShowNumberedError(35, kIconInformation);
+    }
+    return;
+  }
+  Counter counter;
+  if (!until.empty()) {
+    counter.limit = std::nearbyint(EvaluateToNumber(until));
+    counter.hasLimit = true;
+    endless = true;
+  }
+  if (!counterName.empty()) {
+    counter.name = counterName;
+    const double start = from.empty() ? ToNumber(ReadVariable(counterName).value_or(ustring()))
+                                      : EvaluateToNumber(from);
+    StoreVariable(counterName, NumberToText(start));
+    counter.counting = true;
+  }
+
+  if (!body.empty()) {
+    // Inline form: the statements between the outer 「 and 」 run as one or two records.
+    const size_t open = body.find(u'「');
+    const size_t close = FindLastOutside(body, u"」");
+    if (open == ustring::npos || close == 0 || close - 1 <= open) {
+      ShowNumberedError(22, kIconInformation);
+      return;
+    }
+    const ustring inner = body.substr(open + 1, close - 1 - open - 1);
+    std::vector<StatementRecord> records;
+    if (const size_t stop = FindLastOutside(inner, u"。"); stop != 0) {
+      const ustring head = inner.substr(0, stop - 1);
+      if (head.find(u"なら") != ustring::npos) return;
+      records.push_back(Classify(head));
+      records.push_back(Classify(inner.substr(stop)));
+    } else {
+      records.push_back(Classify(inner));
+    }
+    auto runOnce = [&] {
+      for (auto& r : records) Execute(engine, r);
+    };
+    if (endless) {
+      while (true) {
+        runOnce();
+        engine.Ui().PumpEvents();
+        if (LoopLeft(engine)) break;
+        if (counter.StepAndCheck()) break;
+      }
+    } else {
+      for (double i = 0; i < count; ++i) {
+        runOnce();
+        if (LoopLeft(engine)) break;
+        if (counter.counting) counter.StepAndCheck();
+      }
+    }
+    engine.ExitLoop = false;
+    return;
+  }
+
+  // Block form.
+  const size_t begin = static_cast<size_t>(engine.CurrentIndex) + 1;
+  size_t stoppedAt = begin;
+  if (endless) {
+    while (true) {
+      const auto [at, procedureEnd] = RunPass(engine, begin);
+      stoppedAt = at;
+      if (LoopLeft(engine) || procedureEnd) break;
+      engine.Ui().PumpEvents();
+      if (counter.StepAndCheck()) break;
+    }
+  } else if (count <= 0) {
+    stoppedAt = FindLoopEnd(engine.Context.Units[engine.CurrentUnit].Statements, begin);
+  } else {
+    for (double i = 0; i < count; ++i) {
+      const auto [at, procedureEnd] = RunPass(engine, begin);
+      stoppedAt = at;
+      if (LoopLeft(engine) || procedureEnd) break;
+      if (counter.counting) counter.StepAndCheck();
+    }
+  }
+  if (!engine.StopRequested) {
+    engine.CurrentIndex = static_cast<int32_t>(stoppedAt);
+    engine.JumpPending = true;
+  }
+  engine.ExitLoop = false;
+}
+
+void LeaveCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  std::vector<ustring> slots = {u"から", u"で"};
+  BindExtraParticles(record, slots);
+  ustring from = slots[0].empty() ? record.Object : slots[0];
+  if (!slots[1].empty()) engine.LastResult = EvaluateCopy(slots[1]);
+  if (from == u"もし") {
+    engine.ExitIf = true;
+  } else if (from == u"繰り返し") {
+    engine.ExitLoop = true;
+  } else {
+    engine.ExitProcedure = true;
+  }
+}
+
+void JumpCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  ustring label = record.Target;
+  if (!label.empty() && !EndsWith(label, u"：")) label += u"：";
+  if (!label.empty()) {
+    const auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
+    for (size_t i = 0; i < statements.size(); ++i) {
+      if (statements[i].Kind == kKindLabel && statements[i].Text == label) {
+        engine.CurrentIndex = static_cast<int32_t>(i);
+        engine.JumpPending = true;
+        return;
+      }
+    }
+  }
+  ShowNumberedError(29, kIconError, label);
+}
+
+void WaitCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  if (record.Object.empty()) {
+    ShowNumberedError(36, kIconInformation);
+    return;
+  }
+  const double seconds = EvaluateToNumber(record.Object);
+  if (!(seconds > 0)) return;
+  const double milliseconds = std::min(seconds, 1e6) * 1000;
+  const uint32_t start = platform::TickCount();
+  // The tick counter wraps; the difference of two readings does not.
+  while (!engine.StopRequested && static_cast<uint32_t>(platform::TickCount() - start) < milliseconds) {
+    engine.Ui().PumpEvents();
+    platform::SleepMs(10);
+  }
+}
+
+void PauseCommand(StatementRecord&, RunContext&) { Engine().Ui().PumpEvents(); }
+
+void IdleCommand(StatementRecord&, RunContext&) {
+  Wgt& engine = Engine();
+  while (!engine.StopRequested) {
+    engine.Ui().PumpEvents();
+    if (engine.StopRequested) break;
+    // Nothing can ever happen any more: waiting would only hang.
+    if (!engine.Ui().CanDeliverEvents()) break;
+    platform::SleepMs(20);
+  }
+}
 
 // 終了 without an argument ends the script; shutting the computer down comes with the system
 // commands.
@@ -16,6 +271,8 @@ void EndCommand(StatementRecord& record, RunContext&) {
 }  // namespace
 
 const HandlerRow kFlowCommands[] = {
+    {u"繰り返", LoopCommand}, {u"抜ける", LeaveCommand}, {u"飛べ", JumpCommand},
+    {u"待て", WaitCommand},   {u"休憩", PauseCommand},   {u"待機", IdleCommand},
     {u"終了", EndCommand},
 };
 const std::span<const HandlerRow> kFlowCommandTable(kFlowCommands);

@@ -1,18 +1,88 @@
-// User procedure calls and the loop over a procedure body.
+// User procedure calls: arguments to locals, the body loop, results and the copy-back of "!"
+// procedures.
 #include "engine/procedures.h"
 
+#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+#include "values/variables.h"
 
 namespace wagora {
+
+namespace {
+
+struct Parameter {
+  ustring name;      // the local's name
+  ustring particle;  // for a particle list: the particle after "］"
+};
+
+// The parameter list of a procedure; `positional` is set unless every specification is
+// "［name］particle".
+std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
+  std::vector<Parameter> parameters;
+  positional = false;
+  size_t begin = 0;
+  while (true) {
+    const size_t comma = text.find(u',', begin);
+    const ustring spec = text.substr(begin, comma == ustring::npos ? ustring::npos : comma - begin);
+    Parameter parameter;
+    const size_t close = spec.find(u'］');
+    if (close == ustring::npos) {
+      positional = true;
+      parameter.name = spec;
+    } else {
+      parameter.particle = spec.substr(close + 1);
+      const size_t open = spec.find(u'［');
+      parameter.name = open == ustring::npos || open > close ? spec.substr(0, close)
+                                                             : spec.substr(open + 1, close - open - 1);
+    }
+    parameters.push_back(std::move(parameter));
+    if (comma == ustring::npos) break;
+    begin = comma + 1;
+  }
+  if (positional) {
+    // In a positional list a specification with "］" contributes the text after it.
+    size_t i = 0;
+    begin = 0;
+    while (true) {
+      const size_t comma = text.find(u',', begin);
+      const ustring spec = text.substr(begin, comma == ustring::npos ? ustring::npos : comma - begin);
+      const size_t close = spec.find(u'］');
+      parameters[i].name = close == ustring::npos ? spec : spec.substr(close + 1);
+      ++i;
+      if (comma == ustring::npos) break;
+      begin = comma + 1;
+    }
+  }
+  return parameters;
+}
+
+std::vector<ustring> PositionalArguments(ustring text) {
+  NormalizeSeparators(text);
+  std::vector<ustring> arguments;
+  size_t begin = 0;
+  while (true) {
+    const size_t comma = NextSeparator(text, begin, false);
+    arguments.push_back(TrimBlanks(ustring_view(text).substr(
+        begin, comma == 0 ? ustring::npos : comma - 1 - begin)));
+    if (comma == 0) break;
+    begin = comma;
+  }
+  return arguments;
+}
+
+const ustring_view kFunctionFormMessage =
+    u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。";
+
+}  // namespace
 
 void RunBody(const xxCmdData& procedure) {
   Wgt& engine = Engine();
   if (engine.CallDepth >= kMaxCallDepth) {
-    ShowErrorNumbered(0,
-                      u"手順の呼び出しが深すぎます（%"
-                      u"1段）。\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
+    ShowErrorNumbered(0, u"手順の呼び出しが深すぎます（%1段）。\\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
                       kIconError, IntToText(kMaxCallDepth));
     engine.StopRequested = true;
     return;
@@ -52,8 +122,70 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   if (!found) return false;
   // The body may redefine procedures while it runs; keep the entry it started from.
   const xxCmdData procedure = *found;
+
+  std::vector<Parameter> parameters;
+  std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
+  std::unique_ptr<VariableTable> locals;
+  if (!procedure.Value.empty()) {
+    bool positional = false;
+    parameters = ParseParameters(procedure.Value, positional);
+    std::vector<ustring> texts;
+    if (positional) {
+      texts = PositionalArguments(form == CallForm::kCommand && record ? record->Object
+                                                                      : ustring(arguments));
+    } else {
+      std::vector<ustring> particles;
+      for (const auto& parameter : parameters) particles.push_back(parameter.particle);
+      if (form == CallForm::kCommand && record) {
+        BindParticles(*record, particles);
+        texts = record->Args;
+      } else {
+        xxCmdData entry = procedure;
+        entry.Joshi = particles;
+        ustring text(arguments);
+        texts = BindCallArguments(text, entry);
+      }
+    }
+    // Arguments are read while the caller's locals are still in view.
+    locals = std::make_unique<VariableTable>();
+    passedVariables.resize(parameters.size());
+    for (size_t k = 0; k < parameters.size() && k < texts.size(); ++k) {
+      const ustring& argument = texts[k];
+      // A particle that was not written leaves its parameter undefined, like a missing argument.
+      if (!positional && argument.empty()) continue;
+      if (auto value = ReadVariable(argument); value && !argument.empty()) {
+        locals->Obtain(parameters[k].name).Set(std::move(*value));
+        passedVariables[k] = argument;
+      } else {
+        ustring text = argument;
+        locals->Obtain(parameters[k].name).Set(Evaluate(text));
+      }
+    }
+  } else if (form == CallForm::kFunction && !arguments.empty()) {
+    ShowError(kFunctionFormMessage, kIconWarning, procedure.Name);
+    return true;
+  }
+
+  // The caller's locals are set aside and come back unchanged: nothing the callee runs can reach
+  // them, so moving the table aside is the same as keeping a copy of it.
+  std::unique_ptr<VariableTable> callerLocals = std::move(engine.LocalVariables);
+  engine.LocalVariables = std::move(locals);
   engine.LastResult.clear();
   RunBody(procedure);
+  std::unique_ptr<VariableTable> calleeLocals = std::move(engine.LocalVariables);
+  engine.LocalVariables = std::move(callerLocals);
+
+  if (StartsWith(procedure.Name, u"!") && calleeLocals) {
+    for (size_t k = 0; k < parameters.size() && k < passedVariables.size(); ++k) {
+      if (!passedVariables[k]) continue;
+      const Variable* local = calleeLocals->Find(parameters[k].name);
+      if (!local) continue;
+      const ustring& finalValue = local->Value();
+      const size_t nul = finalValue.find(u'\0');
+      const ustring_view cut = ustring_view(finalValue).substr(0, nul);
+      if (cut != *passedVariables[k]) StoreVariable(*passedVariables[k], finalValue);
+    }
+  }
   return true;
 }
 

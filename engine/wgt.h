@@ -80,6 +80,9 @@ class Wgt {
   CommandTableType SettingTable;
   CommandTableType ProcedureTable;
 
+  // Plug-in classes registered under kind words (利用); renewed at every run.
+  NameTable<ustring> CollPlugin;
+
   VariableTable GlobalVariables;
   std::unique_ptr<VariableTable> LocalVariables;  // present while a procedure has locals
 

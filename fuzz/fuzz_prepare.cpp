@@ -26,6 +26,7 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
   void PumpEvents() override {}
   void SetApplicationTitle(wagora::ustring_view) override {}
   bool IsHeadless() const override { return true; }
+  bool CanDeliverEvents() const override { return false; }
 };
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Start-up: reads the command line, chooses the backend, runs the script and ends the process.
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/wgt.h"
+#include "host/packaging.h"
 #include "platform/os.h"
 #include "platform/window_system.h"
 
@@ -41,10 +44,44 @@ void SetUpLocale() {
   }
 }
 
+// The runtime knows itself by its name; a copy under any other name is a packaged program.
+bool IsPackagedProgram(const std::string& exePath) {
+  if (exePath.empty()) return false;
+  std::string name = std::filesystem::path(exePath).stem().string();
+  for (auto& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name != "WAGOTO";
+}
+
+// A packaged program runs the script appended to its own file. Every argument belongs to that
+// script, so the backend choice comes from the environment rather than from options.
+int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
+  using namespace wagora;
+  const char* forceHeadless = std::getenv("WAGOTO_HEADLESS");
+  const bool headless = forceHeadless && std::strcmp(forceHeadless, "1") == 0;
+  SetUpLocale();
+  auto ui = platform::CreateWindowSystem(headless, argc, argv);
+  Wgt engine(*ui);
+  engine.RunMode = kRunModeRuntime;
+  std::vector<std::string> arguments;
+  for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+  engine.StartupArguments = FromUtf8(JoinArguments(arguments));
+  engine.RunMode = kRunModePackaged;
+  const auto program = ReadPackagedScript(exePath);
+  // The damage has been reported; running an empty script would pass it off as a clean run.
+  if (!program) return kExitUsage;
+  engine.Run(*program, FromUtf8(exePath), false);
+  RemoveAttachments();
+  std::fflush(stdout);
+  return engine.RunState == kCancelled ? kExitCancelled : kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace wagora;
+  if (const std::string self = platform::ExecutablePath(); IsPackagedProgram(self)) {
+    return RunPackagedProgram(self, argc, argv);
+  }
   bool headless = false;
   bool runForm = false;
   std::string script;

@@ -60,6 +60,7 @@ void Wgt::ResetRuntime() {
   ResetVariables();
   ProcedureTable.Clear();
   ClearEvaluationCache();
+  CollPlugin.Clear();
   CurrentIndex = 0;
   CurrentUnit = 0;
   CallDepth = 0;
@@ -88,6 +89,11 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
   Context.Engine = this;
   ProgramUnit unit;
   unit.Statements = Prepare(program);
+  // A script run inside another names its own file in error locations.
+  if (preserve) {
+    const size_t cut = fileName.find_last_of(u"/\\");
+    unit.SourceName = cut == ustring::npos ? fileName : fileName.substr(cut + 1);
+  }
   if (!HostedMode) {
     AnalyseBlocks(unit);
     RegisterProcedures(unit, 0, ProcedureTable);

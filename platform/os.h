@@ -15,6 +15,9 @@ std::string NativePath(ustring_view path);
 // The whole content of a regular file, or nothing when it cannot be read (missing, a folder...).
 std::optional<std::string> ReadFileBytes(const std::string& path);
 bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// A file, folder or anything else of that name exists.
+bool PathExists(const std::string& path);
 bool ChangeDirectory(const std::string& path);
 
 // Milliseconds since an arbitrary start, increasing (32-bit, wraps like the tick counter).

@@ -52,6 +52,9 @@ class WindowSystem {
   // The caption of message and input boxes and the application's name.
   virtual void SetApplicationTitle(ustring_view title) = 0;
   virtual bool IsHeadless() const = 0;
+  // Whether any window event can still arrive (a window shown, a timer on, scripted events
+  // pending). Waiting for events stops when none can.
+  virtual bool CanDeliverEvents() const = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

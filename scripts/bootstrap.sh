@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-build}
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  libwxgtk3.2-dev wx3.2-i18n libsqlite3-dev libffi-dev
+  libwxgtk3.2-dev wx3.2-i18n libsqlite3-dev libffi-dev libpcre2-dev libicu-dev
   googletest libgtest-dev
   xvfb xauth xdotool fonts-ipafont
 )

@@ -19,6 +19,8 @@ class HeadlessWindowSystem : public WindowSystem {
   void PumpEvents() override {}
   void SetApplicationTitle(ustring_view) override {}
   bool IsHeadless() const override { return true; }
+  // Without windows, timers or scripted events nothing can happen any more.
+  bool CanDeliverEvents() const override { return false; }
 
  private:
   // One line of input without its line break; false at the end of input.

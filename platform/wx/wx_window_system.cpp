@@ -119,6 +119,8 @@ class WxWindowSystem : public WindowSystem {
 
   bool IsHeadless() const override { return false; }
 
+  bool CanDeliverEvents() const override { return !wxTopLevelWindows.empty(); }
+
  private:
   wxEventLoopBase* loop_;
 };

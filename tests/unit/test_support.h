@@ -29,6 +29,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
   void PumpEvents() override {}
   void SetApplicationTitle(ustring_view) override {}
   bool IsHeadless() const override { return true; }
+  bool CanDeliverEvents() const override { return false; }
 
   std::vector<std::string> boxes;
   std::vector<int> styles;

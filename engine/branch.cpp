@@ -1,0 +1,137 @@
+// The multi-way branch: X について分岐, case lines ending in の場合, 他の場合, 分岐終わり.
+#include "engine/conditions.h"
+#include "engine/errors.h"
+#include "engine/executor.h"
+#include "engine/wgt.h"
+#include "values/arguments.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+
+namespace wagora {
+
+namespace {
+
+constexpr ustring_view kBranchEnd = u"分岐終わり";
+constexpr ustring_view kCaseSuffix = u"の場合";
+constexpr ustring_view kDefaultCase = u"他の場合";
+
+void ReportMissingEnd() { ShowNumberedError(42, kIconInformation); }
+
+// A branch that meets the end of its procedure before 分岐終わり stops there, so that nothing
+// beyond the procedure runs: the procedure's own loop then ends at its 終わり.
+std::optional<size_t> StopAtProcedureEnd(size_t i) {
+  ReportMissingEnd();
+  return i - 1;
+}
+
+bool CaseMatches(const ustring& label, const ustring& value) {
+  ustring normalised = label;
+  NormalizeSeparators(normalised);
+  const std::vector<ustring> values = SplitArguments(normalised, true);
+  const auto number = ParseNumber(value);
+  for (const ustring& candidate : values) {
+    if (number) {
+      const auto candidateNumber = ParseNumber(candidate);
+      if (candidateNumber && *candidateNumber == *number) return true;
+    } else if (candidate == value) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Runs a case from line `i`; answers the index of the closing 分岐終わり, or nothing when the
+// branch has no end.
+std::optional<size_t> RunCase(Wgt& engine, size_t i) {
+  auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
+  int nesting = 0;
+  bool passing = false;  // the case has ended; the rest is passed over
+  for (; i < statements.size(); ++i) {
+    const ustring& text = statements[i].Text;
+    if (text == kBranchEnd) {
+      if (nesting == 0) return i;
+      --nesting;
+      continue;
+    }
+    if (text == u"終わり") return StopAtProcedureEnd(i);
+    if (passing || nesting > 0) {
+      if (text.find(u"について分岐") != ustring::npos) ++nesting;
+      continue;
+    }
+    if (EndsWith(text, kCaseSuffix)) {
+      passing = true;
+      continue;
+    }
+    engine.CurrentIndex = static_cast<int32_t>(i);
+    Execute(engine, statements[i]);
+    if (engine.StopRequested) return std::nullopt;
+    if (engine.JumpPending) {
+      engine.JumpPending = false;
+      i = static_cast<size_t>(engine.CurrentIndex);
+    }
+  }
+  ReportMissingEnd();
+  return std::nullopt;
+}
+
+void BranchCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  if (record.Target.empty()) {
+    ShowNumberedError(40, kIconInformation, u"変数");
+    return;
+  }
+  const ustring value = EvaluateCopy(record.Target);
+  auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
+  int nesting = 0;
+  std::optional<size_t> end;
+  bool scanned = false;
+  for (size_t i = static_cast<size_t>(engine.CurrentIndex) + 1; i < statements.size(); ++i) {
+    const ustring text = statements[i].Text;
+    if (text == kBranchEnd) {
+      if (nesting > 0) {
+        --nesting;
+        continue;
+      }
+      end = i;  // no case matched
+      scanned = true;
+      break;
+    }
+    if (text == u"終わり") {
+      end = StopAtProcedureEnd(i);
+      scanned = true;
+      break;
+    }
+    if (text == kDefaultCase && nesting == 0) {
+      end = RunCase(engine, i + 1);
+      scanned = true;
+      break;
+    }
+    if (text.find(u"について分岐") != ustring::npos) {
+      ++nesting;
+      continue;
+    }
+    if (nesting > 0) continue;
+    if (EndsWith(text, kCaseSuffix) &&
+        CaseMatches(text.substr(0, text.size() - kCaseSuffix.size()), value)) {
+      end = RunCase(engine, i + 1);
+      scanned = true;
+      break;
+    }
+  }
+  if (!end) {
+    if (!scanned && !engine.StopRequested) ReportMissingEnd();
+    return;
+  }
+  engine.CurrentIndex = static_cast<int32_t>(*end);
+  engine.JumpPending = true;
+}
+
+const HandlerRow kRows[] = {
+    {u"分岐", BranchCommand},
+};
+
+}  // namespace
+
+const std::span<const HandlerRow> kBranchCommandTable(kRows);
+
+}  // namespace wagora

@@ -1,0 +1,356 @@
+// The もし statement in its single-line and block forms, and condition texts.
+#include "engine/conditions.h"
+
+#include "encoding/cp932.h"
+#include "engine/errors.h"
+#include "engine/executor.h"
+#include "engine/wgt.h"
+#include "platform/os.h"
+#include "platform/text_services.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+#include "values/variables.h"
+
+namespace wagora {
+
+namespace {
+
+ObjectExistsQuery objectExists = nullptr;
+
+// 1-based InStr from a 1-based start; 0 when not found.
+size_t Find(ustring_view text, ustring_view searched, size_t start = 1) {
+  if (start == 0) start = 1;
+  if (start > text.size() + 1) return 0;
+  const size_t hit = text.find(searched, start - 1);
+  return hit == ustring_view::npos ? 0 : hit + 1;
+}
+
+// Characters from a 1-based position (like Mid without a length).
+ustring MidFrom(ustring_view text, size_t position) {
+  if (position == 0) position = 1;
+  if (position > text.size()) return {};
+  return ustring(text.substr(position - 1));
+}
+
+ustring Mid(ustring_view text, size_t position, long length) {
+  if (position == 0) position = 1;
+  if (length <= 0 || position > text.size()) return {};
+  return ustring(text.substr(position - 1, static_cast<size_t>(length)));
+}
+
+std::optional<double> NumberOrEmpty(const ustring& text, bool& isEmpty) {
+  isEmpty = text.empty();
+  return ParseNumber(text);
+}
+
+// Both sides numbers (or empty) and different as texts: compare them as canonical numbers.
+void Canonicalise(ustring& a, ustring& b) {
+  bool aEmpty, bEmpty;
+  const auto na = NumberOrEmpty(a, aEmpty);
+  const auto nb = NumberOrEmpty(b, bEmpty);
+  if ((na || aEmpty) && (nb || bEmpty) && a != b) {
+    a = NumberToText(na.value_or(0));
+    b = NumberToText(nb.value_or(0));
+  }
+}
+
+bool AllCodesIn(ustring_view text, uint16_t low, uint16_t high) {
+  for (char16_t c : text) {
+    const uint16_t code = Cp932CodeOf(c);
+    if (code < low || code > high) return false;
+  }
+  return true;
+}
+
+// Runs the statements of a block from `begin` at level `level`; `active` says whether the
+// current branch runs.
+void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
+  auto& unit = engine.Context.Units[engine.CurrentUnit];
+  auto& statements = unit.Statements;
+  size_t b = begin;
+  while (true) {
+    if (b >= statements.size() || b >= unit.BlockDepth.size()) {
+      ShowNumberedError(24, kIconInformation);
+      return;
+    }
+    const int depth = unit.BlockDepth[b];
+    const ustring text = statements[b].Text;
+    bool runIt = false;
+    if (depth == level) {
+      if (text == u"もし終わり") break;
+      if (text == u"他なら" || text == u"でないなら") {
+        if (active) break;
+        active = true;
+      } else if (StartsWith(text, u"他でもし")) {
+        if (!active) {
+          engine.CurrentIndex = static_cast<int32_t>(b);
+          ExecuteIf(engine, MidFrom(text, 5));
+        }
+        break;
+      } else {
+        runIt = active;
+      }
+    } else if (depth > level) {
+      runIt = active;
+    }
+    if (runIt) {
+      engine.CurrentIndex = static_cast<int32_t>(b);
+      Execute(engine, statements[b]);
+      if (engine.JumpPending) {
+        engine.JumpPending = false;
+        b = static_cast<size_t>(engine.CurrentIndex);
+      }
+    }
+    if (engine.StopRequested || engine.ExitProcedure || engine.ExitIf) break;
+    ++b;
+  }
+  if (engine.StopRequested) return;
+  engine.ExitIf = false;
+  // Re-read the unit: a statement of the block may have added units.
+  const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
+  size_t next = b;
+  while (next < depths.size() && depths[next] != level - 1) ++next;
+  engine.CurrentIndex = static_cast<int32_t>(next) - 1;
+  engine.JumpPending = true;
+}
+
+// The groups ［…］ of a compound condition, left to right.
+std::vector<ustring> Groups(ustring_view text) {
+  std::vector<ustring> groups;
+  const BracketMap shields(text, u"「（(", u"」）)");
+  size_t at = 0;
+  while (true) {
+    size_t open = text.find(u'［', at);
+    while (open != ustring_view::npos && shields.Inside(open + 1)) open = text.find(u'［', open + 1);
+    if (open == ustring_view::npos) break;
+    size_t close = text.find(u'］', open + 1);
+    while (close != ustring_view::npos && shields.Inside(close + 1)) {
+      close = text.find(u'］', close + 1);
+    }
+    if (close == ustring_view::npos) break;
+    groups.emplace_back(text.substr(open + 1, close - open - 1));
+    at = close + 1;
+  }
+  return groups;
+}
+
+}  // namespace
+
+void SetObjectExistsQuery(ObjectExistsQuery query) { objectExists = query; }
+
+void ExecuteIf(Wgt& engine, const ustring& object) {
+  ustring r = object;
+  for (auto& c : r) {
+    if (c == u'　') c = u' ';
+  }
+  size_t n = Find(r, u"なら");
+  if (n == 0) {
+    ShowNumberedError(2, kIconWarning);
+    return;
+  }
+  const size_t s = n >= 1 ? ustring_view(r).substr(0, n).rfind(u' ') : ustring_view::npos;
+  if (s == ustring_view::npos) {
+    ShowNumberedError(7, kIconWarning);
+    return;
+  }
+  const size_t sPos = s + 1;  // 1-based
+  const ustring condition = r.substr(0, sPos - 1);
+  ustring word = Mid(r, sPos + 1, static_cast<long>(n) - static_cast<long>(sPos) - 1);
+  int mode = kEqual;
+  bool anyOf = false;
+  if (word == u"より上") {
+    mode = kGreater;
+  } else if (word == u"より下") {
+    mode = kLess;
+  } else if (word == u"以上") {
+    mode = kGreaterOrEqual;
+  } else if (word == u"以下") {
+    mode = kLessOrEqual;
+  } else if (word == u"のどれか") {
+    anyOf = true;
+  } else if (word.empty() || word == u"でない") {
+    word.clear();
+  } else {
+    ShowNumberedError(2, kIconWarning);
+    return;
+  }
+  const size_t d = Find(object, u"でないなら");
+  if (d > 0 && word.empty() && n == d + 3) {
+    n = Find(r, u"なら", d + 4);
+  } else {
+    n -= word.size();
+  }
+  const size_t w = word.size();
+  ustring thenPart, elsePart;
+  if (d == 0) {
+    thenPart = MidFrom(object, n + w + 3);
+  } else if (n == 0) {
+    elsePart = MidFrom(object, d + 6);
+  } else if (n < d) {
+    thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
+    elsePart = MidFrom(object, d + 6);
+  } else {
+    elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
+    thenPart = MidFrom(object, n + w + 3);
+  }
+  bool result = EvaluateCompoundCondition(condition, mode, anyOf);
+  if (!thenPart.empty() || !elsePart.empty()) {
+    const ustring& chosen = result ? thenPart : elsePart;
+    if (!chosen.empty()) engine.RunComnd(chosen);
+    return;
+  }
+  if (d > 0) result = !result;
+  if (engine.CurrentUnit < 0 || static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
+    return;
+  }
+  const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
+  const size_t e = static_cast<size_t>(engine.CurrentIndex);
+  if (e >= depths.size()) return;
+  int level = depths[e] + 1;
+  if (e + 1 < depths.size() && depths[e + 1] == depths[e]) level = depths[e];
+  RunBlock(engine, e + 1, level, result);
+}
+
+bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
+  const ustring first = ExtractBracketed(text, u'［', u'］');
+  if (first == text || first.empty()) return EvaluateCondition(mode, text);
+  for (const ustring& group : Groups(text)) {
+    const bool value = EvaluateCondition(mode, group);
+    if (anyOf && value) return true;
+    if (!anyOf && !value) return false;
+  }
+  return !anyOf;
+}
+
+bool EvaluateCondition(int mode, ustring_view text) {
+  size_t sign = 0;
+  size_t signLength = 0;
+  const bool modeFromWord = mode != kEqual;
+  if (!modeFromWord) {
+    static const std::pair<ustring_view, int> kSigns[] = {
+        {u"＞＝", kGreaterOrEqual}, {u"＜＝", kLessOrEqual}, {u"＜＞", kNotEqual},
+        {u"！＝", kNotEqual},       {u"＞", kGreater},       {u"＜", kLess},
+        {u"＝", kEqual},
+    };
+    for (const auto& [candidate, candidateMode] : kSigns) {
+      if (const size_t at = text.find(candidate); at != ustring_view::npos) {
+        sign = at + 1;
+        signLength = candidate.size();
+        mode = candidateMode;
+        break;
+      }
+    }
+  }
+  if (sign == 0) {
+    for (const ustring_view separator : {u"は、", u"は ", u"が ", u"が、"}) {
+      if (const size_t at = text.find(separator); at != ustring_view::npos) {
+        sign = at + 1;
+        signLength = 2;
+        break;
+      }
+    }
+  }
+  if (sign == 0) {
+    ShowNumberedError(3, kIconWarning);
+    return false;
+  }
+  ustring left = EvaluateCopy(text.substr(0, sign - 1));
+  const ustring rightText(text.substr(sign - 1 + signLength));
+  ustring right;
+  ustring pattern;
+  bool keyword = false;
+  if (rightText.size() >= 2 && rightText.front() == u'"' && rightText.back() == u'"') {
+    keyword = true;
+    pattern = rightText.substr(1, rightText.size() - 2);
+    static const std::pair<ustring_view, int> kKeywords[] = {
+        {u"存在する", kExists}, {u"ファイル", kFile},       {u"フォルダ", kFolder},
+        {u"大文字", kUpperCase}, {u"小文字", kLowerCase},  {u"ひらがな", kHiragana},
+        {u"カタカナ", kKatakana}, {u"半角", kHalfWidth},    {u"全角", kFullWidth},
+        {u"数字", kNumber},      {u"文字", kNotNumber},     {u"オブジェクト", kObjectExists},
+    };
+    mode = kPattern;
+    for (const auto& [word, wordMode] : kKeywords) {
+      if (pattern == word) mode = wordMode;
+    }
+  }
+  ustring low, high;
+  if (const size_t from = rightText.find(u" から "); from != ustring::npos) {
+    mode = kRange;
+    low = EvaluateCopy(ustring_view(rightText).substr(0, from));
+    high = EvaluateCopy(ustring_view(rightText).substr(from + 4));
+  } else if (const size_t either = rightText.find(u" または "); either != ustring::npos) {
+    mode = kEitherOf;
+    low = EvaluateCopy(ustring_view(rightText).substr(0, either));
+    high = EvaluateCopy(ustring_view(rightText).substr(either + 5));
+  } else if (!keyword) {
+    right = EvaluateCopy(rightText);
+  }
+  Canonicalise(left, right);
+  const auto leftNumber = ParseNumber(left);
+  const auto rightNumber = ParseNumber(right);
+  switch (mode) {
+    case kEqual:
+      return left == right;
+    case kNotEqual:
+      return left != right;
+    case kGreater:
+    case kLess:
+    case kGreaterOrEqual:
+    case kLessOrEqual: {
+      if (!leftNumber || !rightNumber) return true;
+      const double a = *leftNumber;
+      const double b = *rightNumber;
+      return mode == kGreater ? a > b : mode == kLess ? a < b : mode == kGreaterOrEqual ? a >= b : a <= b;
+    }
+    case kRange: {
+      const double value = leftNumber.value_or(0);
+      const auto lowNumber = ParseNumber(low);
+      const auto highNumber = ParseNumber(high);
+      return (!lowNumber || value >= *lowNumber) && (!highNumber || value <= *highNumber);
+    }
+    case kEitherOf: {
+      ustring a = left, b = left;
+      bool lowEmpty, highEmpty;
+      const bool lowOk = NumberOrEmpty(low, lowEmpty).has_value() || lowEmpty;
+      const bool highOk = NumberOrEmpty(high, highEmpty).has_value() || highEmpty;
+      if (lowOk && highOk) {
+        Canonicalise(a, low);
+        Canonicalise(b, high);
+      }
+      return low == a || high == b;
+    }
+    case kExists:
+      return platform::PathExists(platform::NativePath(left));
+    case kFile:
+      return platform::FileExists(platform::NativePath(left));
+    case kFolder:
+      return !platform::FileExists(platform::NativePath(left));
+    case kUpperCase:
+    case kLowerCase: {
+      if (left.empty() || leftNumber) return false;
+      const ustring cased = mode == kUpperCase ? platform::ToUpperCase(left) : platform::ToLowerCase(left);
+      return left == cased && left != platform::ToFullWidth(left);
+    }
+    case kHiragana:
+      return AllCodesIn(left, 0x829F, 0x82F1);
+    case kKatakana:
+      return AllCodesIn(left, 0x8340, 0x8396);
+    case kHalfWidth:
+      return !left.empty() && left == platform::ToHalfWidth(left);
+    case kFullWidth:
+      return !left.empty() && left == platform::ToFullWidth(left);
+    case kNumber:
+      return !left.empty() && leftNumber.has_value();
+    case kNotNumber:
+      return !leftNumber.has_value();
+    case kPattern: {
+      if (const auto value = ReadVariable(pattern)) pattern = *value;
+      return platform::PatternMatches(pattern, left, true).value_or(true);
+    }
+    case kObjectExists:
+      return objectExists && objectExists(left);
+  }
+  return false;
+}
+
+}  // namespace wagora

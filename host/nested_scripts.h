@@ -1,0 +1,12 @@
+// The handler table of the commands that bring in code from elsewhere.
+#pragma once
+
+#include <span>
+
+#include "engine/cmd_data.h"
+
+namespace wagora {
+
+extern const std::span<const HandlerRow> kNestedScriptCommandTable;
+
+}  // namespace wagora
