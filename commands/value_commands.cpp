@@ -159,6 +159,10 @@ const HandlerRow kRows[] = {
 
 void AssignValue(ustring_view target, const ustring& valueText) {
   if (TryAppendAssignment(target, valueText)) return;
+  if (const auto number = EvaluateArithmetic(valueText)) {
+    StoreNumber(target, *number);
+    return;
+  }
   ustring text = valueText;
   StoreVariable(target, Evaluate(text));
 }

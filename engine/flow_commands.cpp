@@ -36,8 +36,13 @@ struct Counter {
   // above the limit, or a counter the body moved beyond it) ends instead of running forever.
   bool StepAndCheck() const {
     if (!counting) return false;
-    const double old = ToNumber(ReadVariable(name).value_or(ustring()));
-    StoreVariable(name, NumberToText(old + 1));
+    const Variable* variable = FindVariable(name);
+    double old = 0;
+    if (variable) {
+      const auto number = variable->Number();
+      old = number ? *number : ToNumber(variable->Value());
+    }
+    StoreNumber(name, old + 1);
     return hasLimit ? old >= limit : old == limit;
   }
 };
@@ -129,7 +134,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     counter.name = counterName;
     const double start = from.empty() ? ToNumber(ReadVariable(counterName).value_or(ustring()))
                                       : EvaluateToNumber(from);
-    StoreVariable(counterName, NumberToText(start));
+    StoreNumber(counterName, start);
     counter.counting = true;
   }
 

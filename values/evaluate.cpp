@@ -272,6 +272,14 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   return value;
 }
 
+std::optional<double> EvaluateArithmetic(const ustring& text) {
+  if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
+  const PlanPointer plan = PlanFor(text);
+  if (plan->kind != Plan::kArithmetic) return std::nullopt;
+  DepthGuard guard;
+  return Calculate(plan->trimmed);
+}
+
 bool TryAppendAssignment(ustring_view target, const ustring& valueText) {
   if (target.find_first_of(u"（(") != ustring_view::npos) return false;
   const PlanPointer plan = PlanFor(valueText);

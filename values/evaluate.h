@@ -1,6 +1,8 @@
 // Evaluation of argument texts to value texts.
 #pragma once
 
+#include <optional>
+
 #include "engine/name_table.h"
 #include "values/number.h"
 #include "values/text.h"
@@ -29,6 +31,10 @@ void ClearContextConstants();
 // false when `name` is no object, so that evaluation goes on with procedures.
 using PropertyReader = bool (*)(ustring_view name, ustring_view args, ustring& value);
 void SetPropertyReader(PropertyReader reader);
+
+// The number an arithmetic text computes to, or nothing when the text is not arithmetic (its
+// value then comes from Evaluate).
+std::optional<double> EvaluateArithmetic(const ustring& text);
 
 // Runs an assignment `target` := `valueText` when the value is the target itself followed by
 // "＆" and more: the pieces are appended in place instead of copying the whole text each time.

@@ -78,7 +78,43 @@ bool IsNumericLiteral(ustring_view text) {
   return i == n;
 }
 
+namespace {
+
+// Reads a numeric literal without allocating: plain integers of up to 15 digits exactly by
+// hand, anything else through the C library from a small buffer. Nothing when it is not ASCII
+// or too long for the buffer.
+std::optional<double> ReadLiteralQuickly(ustring_view text) {
+  char buffer[64];
+  size_t length = 0;
+  bool plainInteger = true;
+  for (char16_t c : text) {
+    if (c == u' ') continue;
+    if (c > 0x7F || length + 1 >= sizeof(buffer)) return std::nullopt;
+    if (!(c >= u'0' && c <= u'9') && !(length == 0 && (c == u'-' || c == u'+'))) plainInteger = false;
+    buffer[length++] = static_cast<char>(c);
+  }
+  const char* begin = buffer;
+  const char* end = buffer + length;
+  const bool negative = length > 0 && buffer[0] == '-';
+  if (length > 0 && (buffer[0] == '+' || buffer[0] == '-')) ++begin;
+  if (plainInteger && end - begin <= 15) {
+    int64_t value = 0;
+    for (const char* p = begin; p < end; ++p) value = value * 10 + (*p - '0');
+    return static_cast<double>(negative ? -value : value);
+  }
+  double value = 0;
+  if (negative) --begin;
+  const auto result = std::from_chars(begin, end, value);
+  if (result.ec != std::errc()) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
 std::optional<double> ParseNumber(ustring_view text) {
+  if (IsNumericLiteral(text)) {
+    if (const auto quick = ReadLiteralQuickly(text)) return quick;
+  }
   ustring half;
   half.reserve(text.size());
   for (char16_t c : text) half.push_back(HalfWidthNumeric(c));

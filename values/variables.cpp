@@ -1,6 +1,8 @@
 // Script variables: lookup through the local and global tables, indexed reads and stores.
 #include "values/variables.h"
 
+#include <cmath>
+
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "values/arguments.h"
@@ -74,6 +76,13 @@ void Variable::Changing() {
 void Variable::Set(ustring value) {
   Changing();
   value_ = std::move(value);
+}
+
+void Variable::SetNumber(ustring text, double number) {
+  Changing();
+  value_ = std::move(text);
+  number_ = number;
+  numberState_ = 1;
 }
 
 void Variable::Append(ustring_view piece) {
@@ -184,6 +193,20 @@ std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
   const CellSpan cell = FindCell(row, k);
   if (!cell.exists) return ustring();
   return UnescapeCell(ustring_view(row).substr(cell.begin, cell.end - cell.begin));
+}
+
+void StoreNumber(ustring_view name, double number) {
+  if (name.find_first_of(u"（(") != ustring_view::npos) {
+    StoreVariable(name, NumberToText(number));
+    return;
+  }
+  Variable* variable = FindVariable(name);
+  if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
+  ustring text = NumberToText(number);
+  // The text holds at most 15 significant digits: keep the number it reads as.
+  const bool exact = number == std::trunc(number) && std::fabs(number) < 1e15;
+  const double stored = exact ? number : ParseNumber(text).value_or(0);
+  variable->SetNumber(std::move(text), stored);
 }
 
 void StoreVariable(ustring_view target, ustring value) {

@@ -22,6 +22,8 @@ class Variable {
   const ustring& Name() const { return name_; }
   const ustring& Value() const { return value_; }
   void Set(ustring value);
+  // Sets a value whose number is already known (the text must read as exactly that number).
+  void SetNumber(ustring text, double number);
   // Appends in place (amortised constant time per piece).
   void Append(ustring_view piece);
   // The number the value reads as when it reads as a number as a whole.
@@ -71,6 +73,9 @@ Variable* FindVariable(ustring_view name);
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
 // of that name exists.
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = {});
+
+// Stores a number (as its text) into a plain variable name, keeping the number beside it.
+void StoreNumber(ustring_view name, double number);
 
 // Stores an evaluated value into a target: a name, optionally with an index in parentheses.
 void StoreVariable(ustring_view target, ustring value);
