@@ -4,20 +4,18 @@
 #include "engine/binding.h"
 #include "engine/wgt.h"
 #include "values/evaluate.h"
-#include "values/resources.h"
 
 namespace wagora {
 
 namespace {
 constexpr int kMessageBoxKinds = 201;
 
-// The box style named by the で argument: a word of the message-box table or a sum of them.
+// The box style named by the で argument: words of the message-box table, alone or combined as an
+// expression (質問＋はいといいえ), or a number.
 int MessageBoxStyle(ustring_view kind) {
   if (kind.empty()) return 0;
-  const long byWord = LookupResourceNumber(kMessageBoxKinds, kind);
-  if (byWord >= 0) return static_cast<int>(byWord);
-  const std::string digits = ToUtf8(EvaluateCopy(kind));
-  return static_cast<int>(std::strtol(digits.c_str(), nullptr, 10));
+  const auto style = ToInt32(ToNumber(EvaluateWithConstants(kMessageBoxKinds, kind)));
+  return style.value_or(0);
 }
 
 void ShowCommand(StatementRecord& record, RunContext&) {

@@ -393,36 +393,45 @@ class ExternalCommandTest : public EngineTest {
 };
 
 TEST_F(ExternalCommandTest, CallsARoutineAndKeepsItsResult) {
-  const std::string folder = Folder(kLibraryPath);
   struct Case {
     std::string script;
-    std::vector<std::string> boxes;  // the beginnings of the messages shown
+    std::vector<std::string> boxes;
     std::string lastResult;
   } cases[] = {
       {kLibraryPath + "のAnswerで呼び出せ", {}, "-123456"},
-      {folder + "wagora_testlib の Answer で呼び出せ", {}, "-123456"},
+      {Folder(kLibraryPath) + "wagora_testlibのAnswerで呼び出せ", {}, "-123456"},
       {"tは、「abc」\ntを" + kLibraryPath + "のUppercaseで呼び出せ\ntを表示", {"ABC"}, "3"},
-      {"no_such_libraryのAnswerで呼び出せ",
-       {"DLLファイル　no_such_libraryが見つかりません。"},
-       "before"},
-      {kLibraryPath + "のNoSuchRoutineで呼び出せ",
-       {"DLL関数　NoSuchRoutineが見つかりません。"},
-       "before"},
-      {kLibraryPath + "で呼び出せ", {"DLL関数　が見つかりません。"}, "before"},
-      {"nothingを" + kLibraryPath + "のAnswerで呼び出せ",
-       {"命令に必要な情報（助詞・引数）が不足しています。"},
-       "0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
     ui.boxes.clear();
-    engine.LastResult = u"before";
     RunScript(c.script);
-    ASSERT_EQ(ui.boxes.size(), c.boxes.size());
-    for (size_t i = 0; i < c.boxes.size(); ++i) {
-      EXPECT_TRUE(ui.boxes[i].starts_with(c.boxes[i])) << ui.boxes[i];
-    }
+    EXPECT_EQ(ui.boxes, c.boxes);
     EXPECT_EQ(ToUtf8(engine.LastResult), c.lastResult);
+  }
+}
+
+TEST_F(ExternalCommandTest, MissingLibraryRoutineOrArgumentIsReported) {
+  struct Case {
+    std::string script;
+    std::string message;  // its beginning; the location follows
+    int number;
+  } cases[] = {
+      {"no_such_libraryのAnswerで呼び出せ", "DLLファイル　no_such_libraryが見つかりません。", 601},
+      {kLibraryPath + "のNoSuchRoutineで呼び出せ", "DLL関数　NoSuchRoutineが見つかりません。", 602},
+      {kLibraryPath + "で呼び出せ", "DLL関数　が見つかりません。", 602},
+      {"nothingを" + kLibraryPath + "のAnswerで呼び出せ",
+       "命令に必要な情報（助詞・引数）が不足しています。", 35},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ui.boxes.clear();
+    // The run goes on after the message.
+    RunScript(c.script + "\n「next」を表示");
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_TRUE(ui.boxes[0].starts_with(c.message)) << ui.boxes[0];
+    EXPECT_EQ(engine.ErrorInfo.Number, c.number);
+    EXPECT_EQ(ui.boxes[1], "next");
   }
 }
 
