@@ -9,6 +9,7 @@
 #include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/flow_commands.h"
+#include "engine/progress.h"
 #include "host/nested_scripts.h"
 #include "values/variables.h"
 
@@ -29,6 +30,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
 const HandlerRow kEngineSettings[] = {
     {u"エラー", ErrorSetting},
     {u"ここだけの変数", LocalVariablesSetting},
+    {u"処理状況", ProgressSetting},
 };
 const std::span<const HandlerRow> kSettingFamilies[] = {
     kEngineSettings,

@@ -4,6 +4,7 @@
 #include "values/evaluate.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
+#include "engine/progress.h"
 #include "engine/wgt.h"
 #include "host/script_text.h"
 #include "platform/os.h"
@@ -61,6 +62,7 @@ void Wgt::ResetRuntime() {
   ProcedureTable.Clear();
   ClearEvaluationCache();
   CollPlugin.Clear();
+  ResetProgress();
   CurrentIndex = 0;
   CurrentUnit = 0;
   CallDepth = 0;
