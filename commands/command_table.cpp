@@ -3,7 +3,10 @@
 
 #include <span>
 
+#include "commands/array_commands.h"
+#include "commands/general.h"
 #include "commands/show.h"
+#include "commands/string_commands.h"
 #include "commands/value_commands.h"
 #include "commands/vocabulary.h"
 #include "engine/conditions.h"
@@ -25,6 +28,9 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kNestedScriptCommandTable,
     kShowCommandTable,
     kValueCommandTable,
+    kStringCommandTable,
+    kArrayCommandTable,
+    kGeneralCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
@@ -34,6 +40,7 @@ const HandlerRow kEngineSettings[] = {
 };
 const std::span<const HandlerRow> kSettingFamilies[] = {
     kEngineSettings,
+    kGeneralSettingTable,
 };
 
 CommandHandler FindIn(std::span<const std::span<const HandlerRow>> families, ustring_view key) {

@@ -9,5 +9,10 @@ namespace wagora {
 
 extern const std::span<const FunctionRow> kBasicFunctionTable;
 extern const std::span<const FunctionRow> kDictionaryFunctionTable;
+extern const std::span<const FunctionRow> kStringFunctionTable;
+extern const std::span<const FunctionRow> kArrayFunctionTable;
+extern const std::span<const FunctionRow> kNumberFunctionTable;
+extern const std::span<const FunctionRow> kDateFunctionTable;
+extern const std::span<const FunctionRow> kSystemFunctionTable;
 
 }  // namespace wagora

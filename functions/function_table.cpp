@@ -22,6 +22,11 @@ constexpr int kAnswerWords = 205;
 const std::span<const FunctionRow> kFunctionFamilies[] = {
     kBasicFunctionTable,
     kDictionaryFunctionTable,
+    kStringFunctionTable,
+    kArrayFunctionTable,
+    kNumberFunctionTable,
+    kDateFunctionTable,
+    kSystemFunctionTable,
 };
 
 }  // namespace

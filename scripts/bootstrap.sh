@@ -10,6 +10,7 @@ mode=${1:-build}
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libwxgtk3.2-dev wx3.2-i18n libsqlite3-dev libffi-dev libpcre2-dev libicu-dev
+  libmecab-dev mecab-ipadic-utf8
   googletest libgtest-dev
   xvfb xauth xdotool fonts-ipafont
 )

@@ -1,0 +1,12 @@
+// The handler tables of the string commands.
+#pragma once
+
+#include <span>
+
+#include "engine/cmd_data.h"
+
+namespace wagora {
+
+extern const std::span<const HandlerRow> kStringCommandTable;
+
+}  // namespace wagora

@@ -1,0 +1,16 @@
+// Array functions.
+#include "functions/families.h"
+
+namespace wagora {
+
+namespace {
+
+const FunctionRow kRows[] = {
+    {u"", nullptr},  // placeholder until the family's functions are written
+};
+
+}  // namespace
+
+const std::span<const FunctionRow> kArrayFunctionTable(kRows, 0);
+
+}  // namespace wagora

@@ -1,0 +1,16 @@
+// String functions.
+#include "functions/families.h"
+
+namespace wagora {
+
+namespace {
+
+const FunctionRow kRows[] = {
+    {u"", nullptr},  // placeholder until the family's functions are written
+};
+
+}  // namespace
+
+const std::span<const FunctionRow> kStringFunctionTable(kRows, 0);
+
+}  // namespace wagora
