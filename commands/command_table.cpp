@@ -11,6 +11,7 @@
 #include "commands/vocabulary.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
+#include "engine/external_commands.h"
 #include "engine/flow_commands.h"
 #include "engine/progress.h"
 #include "host/nested_scripts.h"
@@ -26,6 +27,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kFlowCommandTable,
     kBranchCommandTable,
     kNestedScriptCommandTable,
+    kExternalCommandTable,
     kShowCommandTable,
     kValueCommandTable,
     kStringCommandTable,

@@ -201,7 +201,8 @@ std::string ByteListToBytes(ustring_view text) {
         begin, comma == ustring::npos ? ustring::npos : comma - begin);
     int value = 0;
     if (const auto number = ParseNumber(piece)) {
-      value = static_cast<int>(RoundHalfEven(*number));
+      // A piece beyond a byte keeps its low eight bits; one beyond any integer gives 0.
+      if (const auto integer = ToInt32(*number)) value = *integer;
     }
     bytes.push_back(static_cast<char>(value & 0xFF));
     if (comma == ustring::npos) break;
