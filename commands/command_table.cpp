@@ -5,6 +5,7 @@
 
 #include "commands/array_commands.h"
 #include "commands/general.h"
+#include "commands/restore_command.h"
 #include "commands/show.h"
 #include "commands/string_commands.h"
 #include "commands/value_commands.h"
@@ -28,6 +29,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kBranchCommandTable,
     kNestedScriptCommandTable,
     kExternalCommandTable,
+    kRestoreCommandTable,
     kShowCommandTable,
     kValueCommandTable,
     kStringCommandTable,

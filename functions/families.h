@@ -14,5 +14,6 @@ extern const std::span<const FunctionRow> kArrayFunctionTable;
 extern const std::span<const FunctionRow> kNumberFunctionTable;
 extern const std::span<const FunctionRow> kDateFunctionTable;
 extern const std::span<const FunctionRow> kSystemFunctionTable;
+extern const std::span<const FunctionRow> kEncodingFunctionTable;
 
 }  // namespace wagora

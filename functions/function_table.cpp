@@ -27,6 +27,7 @@ const std::span<const FunctionRow> kFunctionFamilies[] = {
     kNumberFunctionTable,
     kDateFunctionTable,
     kSystemFunctionTable,
+    kEncodingFunctionTable,
 };
 
 }  // namespace

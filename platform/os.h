@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "values/text.h"
 
@@ -19,6 +20,11 @@ bool DirectoryExists(const std::string& path);
 // A file, folder or anything else of that name exists.
 bool PathExists(const std::string& path);
 bool ChangeDirectory(const std::string& path);
+
+// Replaces a file with exactly these bytes: written to a temporary file in the same folder and
+// renamed over the target, so that no half-written file is ever left. False on failure (the old
+// file, if any, is then untouched).
+bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Milliseconds since an arbitrary start, increasing (32-bit, wraps like the tick counter).
 uint32_t TickCount();

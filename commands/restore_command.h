@@ -1,0 +1,12 @@
+// The handler table of the command 復元.
+#pragma once
+
+#include <span>
+
+#include "engine/cmd_data.h"
+
+namespace wagora {
+
+extern const std::span<const HandlerRow> kRestoreCommandTable;
+
+}  // namespace wagora
