@@ -3,8 +3,11 @@
 
 #include <span>
 
+#include "commands/archives.h"
 #include "commands/array_commands.h"
+#include "commands/files.h"
 #include "commands/general.h"
+#include "commands/http.h"
 #include "commands/restore_command.h"
 #include "commands/show.h"
 #include "commands/string_commands.h"
@@ -30,11 +33,14 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kNestedScriptCommandTable,
     kExternalCommandTable,
     kRestoreCommandTable,
+    kHttpCommandTable,
     kShowCommandTable,
     kValueCommandTable,
     kStringCommandTable,
     kArrayCommandTable,
     kGeneralCommandTable,
+    kFileCommandTable,
+    kArchiveCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

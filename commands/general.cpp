@@ -1,17 +1,242 @@
-// General commands.
+// General commands: 起動, 起動して待, 開始, 送信, 報告, 命令, 入力, 一時停止, and the settings
+// タイトル, マウスカーソル, 作業フォルダ, 起動時設定.
 #include "commands/general.h"
+
+#include "commands/channel.h"
+#include "engine/binding.h"
+#include "engine/errors.h"
+#include "engine/wgt.h"
+#include "platform/key_notation.h"
+#include "platform/os.h"
+#include "platform/process.h"
+#include "values/brackets.h"
+#include "values/evaluate.h"
+#include "values/resources.h"
 
 namespace wagora {
 
 namespace {
 
-const HandlerRow kRows[] = {
-    {u"", nullptr},  // placeholder until the family's commands are written
+constexpr int kProgramNames = 203;
+constexpr int kCursorWords = 207;
+constexpr int kLastCursorNumber = 15;
+// Waiting for a started program looks at it this often.
+constexpr int kWaitPollMs = 20;
+
+HostCommandHandler hostCommand = nullptr;
+
+// Raises the control interface's command event when a host listens.
+void RaiseHostCommand(ustring_view name, ustring_view text) {
+  if (hostCommand) hostCommand(name, text);
+}
+
+// Starts the program that a 起動 statement names; the process id on success.
+std::optional<int64_t> StartFromStatement(StatementRecord& record) {
+  if (!ConfirmProtected(kProtectSystem)) return std::nullopt;
+  // The で argument chooses a window style (裏, 最小化, 最大化). A launcher on Linux cannot
+  // choose how another program's window first appears, so it is read and left unused.
+  std::vector<ustring> slots = {u"で"};
+  const ustring object = record.Object;
+  BindExtraParticles(record, slots);
+  const ustring commandLine = EvaluateWithConstants(kProgramNames, object);
+  std::vector<std::string> words = platform::SplitCommandLine(ToUtf8(commandLine));
+  if (!words.empty()) {
+    // A program name written as a literal (「メモ帳」) names the program as the bare word does.
+    if (const ustring named = LookupResourceTable(kProgramNames, FromUtf8(words[0]));
+        !named.empty()) {
+      words[0] = ToUtf8(named);
+    }
+    words[0] = platform::SubstituteDesktopProgram(platform::NativePath(FromUtf8(words[0])));
+  }
+  const platform::StartResult started = platform::StartProgram(words);
+  switch (started.failure) {
+    case platform::StartFailure::kNone:
+      Engine().LastResult = IntToText(started.processId);
+      return started.processId;
+    case platform::StartFailure::kNotFound:
+      ShowNumberedError(201, kIconError, commandLine);
+      break;
+    case platform::StartFailure::kNotProgram:
+      ShowNumberedError(209, kIconError, commandLine);
+      break;
+    case platform::StartFailure::kOther:
+      ShowNumberedError(999, kIconError, FromUtf8(started.description));
+      break;
+  }
+  return std::nullopt;
+}
+
+void LaunchCommand(StatementRecord& record, RunContext&) {
+  StartFromStatement(record);
+}
+
+// Waits for the program it started, and only for it: a failed start leaves an older process id
+// in the last result, and waiting on that unrelated process could last for ever.
+void LaunchAndWaitCommand(StatementRecord& record, RunContext&) {
+  const auto processId = StartFromStatement(record);
+  if (!processId) return;
+  Wgt& engine = Engine();
+  while (!engine.StopRequested && !platform::ProcessExitCode(*processId)) {
+    engine.Ui().PumpEvents();
+    PollChannel();
+    if (engine.StopRequested) break;
+    platform::SleepMs(kWaitPollMs);
+  }
+}
+
+// 通信を受信へ「名前」で開始.
+void StartCommunicationCommand(StatementRecord& record, RunContext&) {
+  std::vector<ustring> slots = {u"で"};
+  BindExtraParticles(record, slots);
+  if (record.Object != u"通信") return;
+  const ustring channel = slots[0].empty() ? ustring() : EvaluateCopy(slots[0]);
+  // The procedure is named as written; a name written in 「」 names the same procedure.
+  StartChannel(StripEnclosing(record.Target, u'「', u'」'), channel);
+}
+
+void SendCommand(StatementRecord& record, RunContext&) {
+  if (!ChannelEnabled()) {
+    ShowErrorNumbered(90, u"Wagoraプログラム間通信が有効ではありません。", kIconWarning);
+    return;
+  }
+  SendChannelMessage(EvaluateCopy(record.Object));
+}
+
+void ReportCommand(StatementRecord& record, RunContext&) {
+  if (Engine().RunMode != kRunModeDebugger) return;
+  RaiseHostCommand(u"報告", EvaluateCopy(record.Object));
+}
+
+// The media-control service is not there yet: it answers every command string as it answers one
+// for a device it does not know.
+ustring SendMediaCommandString(ustring_view) {
+  ShowNumberedError(499, kIconError,
+                    u"指定されたデバイスは開かれていないか、MCI で認識されません。");
+  return {};
+}
+
+void RawCommand(StatementRecord& record, RunContext&) {
+  const ustring& target = record.Target;
+  if (target == u"MCI" || target == u"ＭＣＩ") {
+    const ustring command = EvaluateCopy(record.Object);
+    Engine().LastResult = SendMediaCommandString(command);
+  } else if (target == u"WGT" || target == u"ＷＧＴ") {
+    Engine().RunComnd(EvaluateCopy(record.Object));
+  }
+}
+
+// 「keys」を「program」へ入力.
+void SendKeysCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  const ustring keys = EvaluateCopy(record.Object);
+  ustring problem;
+  const auto strokes = platform::ParseKeyNotation(keys, problem);
+  if (!strokes) {
+    ShowNumberedError(999, kIconError, problem);
+    return;
+  }
+  // An empty list of strokes asks whether keys can be sent at all: without a desktop that takes
+  // them nothing may be activated either.
+  if (!engine.Ui().SendKeys({})) {
+    ShowNumberedError(999, kIconError, u"この画面ではほかのプログラムへキーを送れません。");
+    return;
+  }
+  if (!record.Target.empty()) {
+    const ustring target = EvaluateCopy(record.Target);
+    engine.Ui().PumpEvents();
+    const auto number = ParseNumber(target);
+    const int64_t processId =
+        number && *number >= 1 && *number <= 2147483647.0 ? static_cast<int64_t>(*number) : 0;
+    // Keys meant for one program must never go to whichever window happens to be in front.
+    if (!engine.Ui().ActivateWindow(processId ? ustring() : target, processId)) {
+      ShowNumberedError(201, kIconError, target);
+      return;
+    }
+  }
+  engine.Ui().SendKeys(*strokes);
+  engine.Ui().PumpEvents();
+}
+
+// 「プログラム」を一時停止 pauses the run for the debugger; media pausing comes with the
+// media commands.
+void PauseProgramCommand(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  if (record.Object != u"プログラム") return;
+  if (engine.RunMode != kRunModeDebugger) return;
+  RaiseHostCommand(u"報告", u"");
+  if (engine.RunState == kPaused) {
+    engine.RunState = kRunning;
+  } else {
+    engine.RunState = kPaused;
+    RaiseHostCommand(u"中断", u"");
+  }
+}
+
+void TitleSetting(StatementRecord& record, RunContext&) {
+  Engine().SetTitle(EvaluateCopy(record.Object));
+}
+
+// A pointer is a number, a word of the pointer table, or the file of a cursor picture.
+void MouseCursorSetting(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  const ustring value = EvaluateCopy(record.Object);
+  int number = -1;
+  if (const auto parsed = ParseNumber(value)) {
+    const auto rounded = ToInt32(RoundHalfEven(*parsed));
+    if (rounded && *rounded >= 0 && *rounded <= kLastCursorNumber) number = *rounded;
+  } else if (const long word = LookupResourceNumber(kCursorWords, value); word >= 0) {
+    number = static_cast<int>(word);
+  } else if (value.size() > 3) {
+    if (!engine.Ui().SetScreenCursor(platform::kCursorCustom, platform::NativePath(value))) {
+      ShowNumberedError(201, kIconError, value);
+    }
+    return;
+  }
+  if (number < 0) {
+    ShowNumberedError(41, kIconError, u"マウスカーソル");
+    return;
+  }
+  engine.Ui().SetScreenCursor(number, {});
+}
+
+void WorkFolderSetting(StatementRecord& record, RunContext&) {
+  const ustring path = EvaluateCopy(record.Object);
+  if (path.empty() || !platform::ChangeDirectory(platform::NativePath(path))) {
+    ShowNumberedError(201, kIconError, path);
+  }
+}
+
+void StartupSettingsSetting(StatementRecord& record, RunContext&) {
+  Wgt& engine = Engine();
+  if (engine.RunMode != kRunModeDebugger) return;
+  engine.StartupArguments = EvaluateCopy(record.Object);
+}
+
+const HandlerRow kCommands[] = {
+    {u"起動", LaunchCommand},
+    {u"起動して待", LaunchAndWaitCommand},
+    {u"開始", StartCommunicationCommand},
+    {u"送信", SendCommand},
+    {u"報告", ReportCommand},
+    {u"命令", RawCommand},
+    {u"入力", SendKeysCommand},
+    {u"一時停止", PauseProgramCommand},
+};
+
+const HandlerRow kSettings[] = {
+    {u"タイトル", TitleSetting},
+    {u"マウスカーソル", MouseCursorSetting},
+    {u"作業フォルダ", WorkFolderSetting},
+    {u"起動時設定", StartupSettingsSetting},
 };
 
 }  // namespace
 
-const std::span<const HandlerRow> kGeneralCommandTable(kRows, 0);
-const std::span<const HandlerRow> kGeneralSettingTable(kRows, 0);
+void SetHostCommandHandler(HostCommandHandler handler) {
+  hostCommand = handler;
+}
+
+const std::span<const HandlerRow> kGeneralCommandTable(kCommands);
+const std::span<const HandlerRow> kGeneralSettingTable(kSettings);
 
 }  // namespace wagora

@@ -1,16 +1,75 @@
-// String commands.
+// String commands: パターン検索 (every match) and パターンサブマッチ (the groups of the first
+// match).
 #include "commands/string_commands.h"
+
+#include "engine/binding.h"
+#include "engine/errors.h"
+#include "engine/wgt.h"
+#include "platform/text_services.h"
+#include "values/evaluate.h"
+#include "values/tables.h"
 
 namespace wagora {
 
 namespace {
 
+constexpr int kMessageBadPattern = 38;
+
+// The pattern (the "を" argument) and the subject (the "から" argument), both evaluated.
+std::pair<ustring, ustring> PatternAndSubject(StatementRecord& record) {
+  const ustring object = record.Object;
+  std::vector<ustring> slots = {u"から"};
+  BindExtraParticles(record, slots);
+  ustring subject = EvaluateCopy(slots[0]);
+  ustring pattern = EvaluateCopy(object);
+  return {std::move(pattern), std::move(subject)};
+}
+
+// The values as one row, each cell escaped.
+ustring JoinEscaped(const std::vector<ustring>& values) {
+  ustring row;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) row += u',';
+    row += EscapeCell(values[i]);
+  }
+  return row;
+}
+
+// Every match, ignoring case.
+void PatternSearchCommand(StatementRecord& record, RunContext&) {
+  const auto [pattern, subject] = PatternAndSubject(record);
+  Wgt& engine = Engine();
+  std::vector<ustring> matches;
+  if (const auto failure = platform::FindAllMatches(pattern, subject, true, matches)) {
+    engine.LastResult.clear();
+    ShowNumberedError(kMessageBadPattern, kIconError, IntToText(failure->number));
+    return;
+  }
+  engine.LastResult = JoinEscaped(matches);
+}
+
+// The groups of the first match, with case respected. No match empties the result quietly.
+void PatternSubmatchCommand(StatementRecord& record, RunContext&) {
+  const auto [pattern, subject] = PatternAndSubject(record);
+  Wgt& engine = Engine();
+  bool found = false;
+  std::vector<ustring> groups;
+  if (const auto failure = platform::FirstMatchGroups(pattern, subject, false, found, groups)) {
+    engine.LastResult.clear();
+    ShowNumberedError(kMessageBadPattern, kIconError,
+                      IntToText(failure->number) + u":" + failure->description);
+    return;
+  }
+  engine.LastResult = found ? JoinEscaped(groups) : ustring();
+}
+
 const HandlerRow kRows[] = {
-    {u"", nullptr},  // placeholder until the family's commands are written
+    {u"パターン検索", PatternSearchCommand},
+    {u"パターンサブマッチ", PatternSubmatchCommand},
 };
 
 }  // namespace
 
-const std::span<const HandlerRow> kStringCommandTable(kRows, 0);
+const std::span<const HandlerRow> kStringCommandTable(kRows);
 
 }  // namespace wagora

@@ -1,6 +1,8 @@
 // Argument binding by particles.
 #include "engine/binding.h"
 
+#include <optional>
+
 #include "values/brackets.h"
 
 namespace wagora {
@@ -47,11 +49,55 @@ void FrameParticle(ustring& w, ustring_view particle, bool skipFramed) {
 }
 }  // namespace
 
+struct BindingMemo {
+  ustring markedBefore;
+  std::vector<ustring> particles;
+  ustring markedAfter;
+  std::vector<ustring> args;
+  std::optional<ustring> object;  // set only when a "を" was found
+  std::optional<ustring> target;  // set only when a "へ"/"に" was found
+  ustring verb;
+  std::vector<ustring> parts;
+};
+
+namespace {
+std::vector<ustring> BindParticlesAnew(StatementRecord& record,
+                                       const std::vector<ustring>& particles,
+                                       std::optional<ustring>& objectSet,
+                                       std::optional<ustring>& targetSet);
+}  // namespace
+
 ustring_view CanonicalParticle(ustring_view particle) {
   return particle == u"に" ? ustring_view(u"へ") : particle;
 }
 
 std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles) {
+  // A statement that runs again binds the same particles to the same text: replay the result.
+  if (const BindingMemo* memo = record.Memo.get();
+      memo && memo->particles == particles && memo->markedBefore == record.Marked) {
+    record.Marked = memo->markedAfter;
+    record.Args = memo->args;
+    if (memo->object) record.Object = *memo->object;
+    if (memo->target) record.Target = *memo->target;
+    record.Verb = memo->verb;
+    return memo->parts;
+  }
+  auto memo = std::make_shared<BindingMemo>();
+  memo->markedBefore = record.Marked;
+  memo->particles = particles;
+  memo->parts = BindParticlesAnew(record, particles, memo->object, memo->target);
+  memo->markedAfter = record.Marked;
+  memo->args = record.Args;
+  memo->verb = record.Verb;
+  record.Memo = memo;
+  return memo->parts;
+}
+
+namespace {
+std::vector<ustring> BindParticlesAnew(StatementRecord& record,
+                                       const std::vector<ustring>& particles,
+                                       std::optional<ustring>& objectSet,
+                                       std::optional<ustring>& targetSet) {
   ustring w = record.Marked;
   for (const ustring& p : particles) {
     if (!p.empty()) FrameParticle(w, p, false);
@@ -63,8 +109,14 @@ std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<us
     const ustring argument = TrimBlanks(parts[k - 1]);
     const ustring_view particle = CanonicalParticle(parts[k]);
     if (parts[k].size() == 1) {
-      if (particle == u"を") record.Object = argument;
-      if (particle == u"へ") record.Target = argument;
+      if (particle == u"を") {
+        record.Object = argument;
+        objectSet = argument;
+      }
+      if (particle == u"へ") {
+        record.Target = argument;
+        targetSet = argument;
+      }
     }
     for (size_t j = 0; j < particles.size(); ++j) {
       if (CanonicalParticle(particles[j]) == particle) record.Args[j] = argument;
@@ -73,6 +125,7 @@ std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<us
   record.Verb = parts.back();
   return parts;
 }
+}  // namespace
 
 void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots) {
   BindParticles(record, slots);

@@ -1,10 +1,14 @@
 // The もし statement in its single-line and block forms, and condition texts.
 #include "engine/conditions.h"
 
+#include <memory>
+#include <unordered_map>
+
 #include "encoding/cp932.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
+#include "prepare/prepare.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
 #include "values/brackets.h"
@@ -138,41 +142,57 @@ std::vector<ustring> Groups(ustring_view text) {
 
 void SetObjectExistsQuery(ObjectExistsQuery query) { objectExists = query; }
 
-void ExecuteIf(Wgt& engine, const ustring& object) {
+namespace {
+
+// What a もし statement's text says, worked out once per text: the condition, its mode, and the
+// then- and else-parts with their statements, which keep their resolved handlers like any other
+// statement that runs again.
+struct IfPlan {
+  int message = 0;  // 2 or 7 when the text is not a valid もし statement
+  ustring condition;
+  int mode = kEqual;
+  bool anyOf = false;
+  bool inverted = false;  // the block form written with でないなら
+  ustring thenPart;
+  ustring elsePart;
+  std::unique_ptr<StatementRecord> thenRecord;
+  std::unique_ptr<StatementRecord> elseRecord;
+};
+
+std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
+  auto plan = std::make_shared<IfPlan>();
   ustring r = object;
   for (auto& c : r) {
     if (c == u'　') c = u' ';
   }
   size_t n = Find(r, u"なら");
   if (n == 0) {
-    ShowNumberedError(2, kIconWarning);
-    return;
+    plan->message = 2;
+    return plan;
   }
-  const size_t s = n >= 1 ? ustring_view(r).substr(0, n).rfind(u' ') : ustring_view::npos;
+  const size_t s = ustring_view(r).substr(0, n).rfind(u' ');
   if (s == ustring_view::npos) {
-    ShowNumberedError(7, kIconWarning);
-    return;
+    plan->message = 7;
+    return plan;
   }
   const size_t sPos = s + 1;  // 1-based
-  const ustring condition = r.substr(0, sPos - 1);
+  plan->condition = r.substr(0, sPos - 1);
   ustring word = Mid(r, sPos + 1, static_cast<long>(n) - static_cast<long>(sPos) - 1);
-  int mode = kEqual;
-  bool anyOf = false;
   if (word == u"より上") {
-    mode = kGreater;
+    plan->mode = kGreater;
   } else if (word == u"より下") {
-    mode = kLess;
+    plan->mode = kLess;
   } else if (word == u"以上") {
-    mode = kGreaterOrEqual;
+    plan->mode = kGreaterOrEqual;
   } else if (word == u"以下") {
-    mode = kLessOrEqual;
+    plan->mode = kLessOrEqual;
   } else if (word == u"のどれか") {
-    anyOf = true;
+    plan->anyOf = true;
   } else if (word.empty() || word == u"でない") {
     word.clear();
   } else {
-    ShowNumberedError(2, kIconWarning);
-    return;
+    plan->message = 2;
+    return plan;
   }
   const size_t d = Find(object, u"でないなら");
   if (d > 0 && word.empty() && n == d + 3) {
@@ -181,25 +201,55 @@ void ExecuteIf(Wgt& engine, const ustring& object) {
     n -= word.size();
   }
   const size_t w = word.size();
-  ustring thenPart, elsePart;
   if (d == 0) {
-    thenPart = MidFrom(object, n + w + 3);
+    plan->thenPart = MidFrom(object, n + w + 3);
   } else if (n == 0) {
-    elsePart = MidFrom(object, d + 6);
+    plan->elsePart = MidFrom(object, d + 6);
   } else if (n < d) {
-    thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
-    elsePart = MidFrom(object, d + 6);
+    plan->thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
+    plan->elsePart = MidFrom(object, d + 6);
   } else {
-    elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
-    thenPart = MidFrom(object, n + w + 3);
+    plan->elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
+    plan->thenPart = MidFrom(object, n + w + 3);
   }
-  bool result = EvaluateCompoundCondition(condition, mode, anyOf);
-  if (!thenPart.empty() || !elsePart.empty()) {
-    const ustring& chosen = result ? thenPart : elsePart;
-    if (!chosen.empty()) engine.RunComnd(chosen);
+  plan->inverted = d > 0;
+  if (!plan->thenPart.empty()) plan->thenRecord = std::make_unique<StatementRecord>(Classify(plan->thenPart));
+  if (!plan->elsePart.empty()) plan->elseRecord = std::make_unique<StatementRecord>(Classify(plan->elsePart));
+  return plan;
+}
+
+std::unordered_map<ustring, std::shared_ptr<IfPlan>>& IfPlans() {
+  static std::unordered_map<ustring, std::shared_ptr<IfPlan>> plans;
+  return plans;
+}
+
+std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
+  auto& plans = IfPlans();
+  if (const auto it = plans.find(object); it != plans.end()) return it->second;
+  if (plans.size() >= 10000) plans.clear();
+  auto plan = MakeIfPlan(object);
+  plans.emplace(object, plan);
+  return plan;
+}
+
+}  // namespace
+
+void ClearConditionCache() { IfPlans().clear(); }
+
+void ExecuteIf(Wgt& engine, const ustring& object) {
+  // Held here: the statements it runs may run this same もし again.
+  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
+  if (plan->message != 0) {
+    ShowNumberedError(plan->message, kIconWarning);
     return;
   }
-  if (d > 0) result = !result;
+  bool result = EvaluateCompoundCondition(plan->condition, plan->mode, plan->anyOf);
+  if (plan->thenRecord || plan->elseRecord) {
+    StatementRecord* chosen = result ? plan->thenRecord.get() : plan->elseRecord.get();
+    if (chosen) Execute(engine, *chosen);
+    return;
+  }
+  if (plan->inverted) result = !result;
   if (engine.CurrentUnit < 0 || static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
     return;
   }

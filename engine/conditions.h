@@ -38,6 +38,9 @@ enum ConditionMode {
 // Runs a もし statement whose text after もし and its separator is `object`.
 void ExecuteIf(Wgt& engine, const ustring& object);
 
+// Forgets the もし statements worked out so far (start of a run).
+void ClearConditionCache();
+
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf);
 bool EvaluateCondition(int mode, ustring_view text);
 

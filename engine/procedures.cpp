@@ -2,6 +2,8 @@
 // procedures.
 #include "engine/procedures.h"
 
+#include <unordered_map>
+
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
@@ -60,7 +62,23 @@ std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
   return parameters;
 }
 
-std::vector<ustring> PositionalArguments(ustring text) {
+// Parameter lists and argument texts are cut once per text; calls in loops and recursion then
+// only look them up.
+template <typename Value>
+class TextCache {
+ public:
+  template <typename Make>
+  const Value& Get(const ustring& text, Make&& make) {
+    if (const auto it = entries_.find(text); it != entries_.end()) return it->second;
+    if (entries_.size() >= 20000) entries_.clear();
+    return entries_.emplace(text, make()).first->second;
+  }
+
+ private:
+  std::unordered_map<ustring, Value> entries_;
+};
+
+std::vector<ustring> PositionalArgumentsAnew(ustring text) {
   NormalizeSeparators(text);
   std::vector<ustring> arguments;
   size_t begin = 0;
@@ -72,6 +90,25 @@ std::vector<ustring> PositionalArguments(ustring text) {
     begin = comma;
   }
   return arguments;
+}
+
+std::vector<ustring> PositionalArguments(const ustring& text) {
+  static TextCache<std::vector<ustring>> cache;
+  return cache.Get(text, [&] { return PositionalArgumentsAnew(text); });
+}
+
+struct ParameterList {
+  std::vector<Parameter> parameters;
+  bool positional = false;
+};
+
+const ParameterList& Parameters(const ustring& text) {
+  static TextCache<ParameterList> cache;
+  return cache.Get(text, [&] {
+    ParameterList list;
+    list.parameters = ParseParameters(text, list.positional);
+    return list;
+  });
 }
 
 const ustring_view kFunctionFormMessage =
@@ -127,8 +164,9 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
   std::unique_ptr<VariableTable> locals;
   if (!procedure.Value.empty()) {
-    bool positional = false;
-    parameters = ParseParameters(procedure.Value, positional);
+    const ParameterList& list = Parameters(procedure.Value);
+    const bool positional = list.positional;
+    parameters = list.parameters;
     std::vector<ustring> texts;
     if (positional) {
       texts = PositionalArguments(form == CallForm::kCommand && record ? record->Object

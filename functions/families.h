@@ -15,5 +15,7 @@ extern const std::span<const FunctionRow> kNumberFunctionTable;
 extern const std::span<const FunctionRow> kDateFunctionTable;
 extern const std::span<const FunctionRow> kSystemFunctionTable;
 extern const std::span<const FunctionRow> kEncodingFunctionTable;
+extern const std::span<const FunctionRow> kFileFunctionTable;
+extern const std::span<const FunctionRow> kHttpFunctionTable;
 
 }  // namespace wagora

@@ -28,6 +28,8 @@ const std::span<const FunctionRow> kFunctionFamilies[] = {
     kDateFunctionTable,
     kSystemFunctionTable,
     kEncodingFunctionTable,
+    kFileFunctionTable,
+    kHttpFunctionTable,
 };
 
 }  // namespace

@@ -1,16 +1,290 @@
-// System functions.
+// System functions: message and input boxes, the run and its errors, the screen, mouse, keyboard
+// and clipboard, the operating system and the desktop's programs and fonts.
+#include "commands/channel.h"
+#include "encoding/cp932.h"
+#include "engine/wgt.h"
 #include "functions/families.h"
+#include "functions/system_settings.h"
+#include "platform/date_time.h"
+#include "platform/file_system.h"
+#include "platform/fonts.h"
+#include "platform/key_notation.h"
+#include "platform/os.h"
+#include "platform/process.h"
+#include "platform/system_info.h"
+#include "values/arguments.h"
+#include "values/evaluate.h"
+#include "values/number.h"
+#include "values/tables.h"
 
 namespace wagora {
 
 namespace {
 
+constexpr int kMessageBoxKinds = 201;
+// The revision of this runtime in the version text "1.2.<revision>".
+constexpr int kRevision = 0;
+
+ustring JoinWithCommas(const std::vector<ustring>& items) {
+  ustring joined;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) joined += u',';
+    joined += items[i];
+  }
+  return joined;
+}
+
+// 質問（prompt, kind, title）: the kind may combine the words of the message-box table.
+void AskFunction(ustring& result, const ustring& arguments) {
+  Wgt& engine = Engine();
+  std::vector<ustring> pieces = SplitArguments(arguments, false, 3);
+  pieces.resize(3);
+  const ustring title = pieces[2].empty() ? engine.Title() : Evaluate(pieces[2]);
+  const ustring prompt = Evaluate(pieces[0]);
+  int style = 0;
+  if (!pieces[1].empty()) {
+    ustring kind = EvaluateWithConstants(kMessageBoxKinds, pieces[1]);
+    // A kind written as a literal (「質問＋はいといいえ」) is a sum of the words once more.
+    if (!ParseNumber(kind) && kind != pieces[1])
+      kind = EvaluateWithConstants(kMessageBoxKinds, kind);
+    style = ToInt32(RoundHalfEven(ToNumber(kind))).value_or(0);
+  }
+  result = IntToText(engine.Ui().MessageBox(prompt, title, style));
+}
+
+// 入力（prompt, default, title）.
+void InputFunction(ustring& result, const ustring& arguments) {
+  Wgt& engine = Engine();
+  std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
+  pieces.resize(3);
+  const ustring& title = pieces[2].empty() ? engine.Title() : pieces[2];
+  result = engine.Ui().InputBox(pieces[0], title, pieces[1]);
+}
+
+void ChannelMessageFunction(ustring& result, const ustring&) {
+  result = LastChannelMessage();
+}
+
+void VersionFunction(ustring& result, const ustring&) {
+  result = u"1.2." + IntToText(kRevision);
+}
+
+// The modification time of the runtime's own executable (of the packaged program when it is
+// one).
+void LastUpdatedFunction(ustring& result, const ustring&) {
+  const platform::PathStatus status = platform::StatusOf(platform::ExecutablePath());
+  if (!status.exists) return;
+  if (const auto moment = platform::FromUnixTime(status.modified)) {
+    result = platform::DateText(*moment);
+  }
+}
+
+// キー状態（key, modifiers）: a single character stands for the key of its code-page code.
+void KeyStateFunction(ustring& result, const ustring& arguments) {
+  platform::WindowSystem& ui = Engine().Ui();
+  std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
+  pieces.resize(2);
+  const ustring& key = pieces[0];
+  int virtualKey = 0;
+  if (key.size() == 1 || key == kCRLF) {
+    virtualKey = Cp932CodeOf(key[0]);
+  } else {
+    virtualKey = ToInt32(RoundHalfEven(ToNumber(key))).value_or(0);
+  }
+  bool down = ui.IsKeyDown(virtualKey);
+  const ustring& modifiers = pieces[1];
+  size_t begin = 0;
+  while (begin <= modifiers.size()) {
+    size_t end = modifiers.find_first_of(u" 　", begin);
+    if (end == ustring::npos) end = modifiers.size();
+    const ustring_view word = ustring_view(modifiers).substr(begin, end - begin);
+    if (word == u"コントロール") down = down && ui.IsKeyDown(platform::kKeyControl);
+    if (word == u"シフト") down = down && ui.IsKeyDown(platform::kKeyShift);
+    if (word == u"オルト") down = down && ui.IsKeyDown(platform::kKeyAlt);
+    begin = end + 1;
+  }
+  result = down ? u"1" : u"0";
+}
+
+// The start-up arguments as file names: cut at blanks outside double quotes, each name without
+// its enclosing quotes.
+void SelectedFilesFunction(ustring& result, const ustring&) {
+  const ustring& line = Engine().StartupArguments;
+  std::vector<ustring> names;
+  ustring piece;
+  bool quoted = false;
+  auto finish = [&] {
+    if (piece.size() >= 2 && piece.front() == u'"' && piece.back() == u'"') {
+      piece = piece.substr(1, piece.size() - 2);
+    }
+    names.push_back(std::move(piece));
+    piece.clear();
+  };
+  for (const char16_t c : line) {
+    if (c == u'"') quoted = !quoted;
+    if (c == u' ' && !quoted) {
+      finish();
+    } else {
+      piece.push_back(c);
+    }
+  }
+  finish();
+  result = JoinCells(names, u",");
+}
+
+void RunModeFunction(ustring& result, const ustring&) {
+  switch (Engine().RunMode) {
+    case kRunModeHosted:
+      result = u"WgtA";
+      break;
+    case kRunModeDebugger:
+      result = u"エディタ";
+      break;
+    case kRunModeRuntime:
+      result = u"Wgtファイル";
+      break;
+    case kRunModePackaged:
+      result = u"実行ファイル";
+      break;
+    default:
+      break;
+  }
+}
+
+void TitleFunction(ustring& result, const ustring&) {
+  result = Engine().Title();
+}
+void PasteFunction(ustring& result, const ustring&) {
+  result = Engine().Ui().ClipboardText();
+}
+
+void ScreenWidthFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().Ui().ScreenSize().x);
+}
+void ScreenHeightFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().Ui().ScreenSize().y);
+}
+void ScreenMouseXFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().Ui().MousePosition().x);
+}
+void ScreenMouseYFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().Ui().MousePosition().y);
+}
+
+// Until windows keep pointers of their own, the current window's pointer is the screen's.
+void MouseCursorFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().Ui().ScreenCursor());
+}
+
+// The folder of the running script, as an absolute path ending in "/".
+void ScriptFolderFunction(ustring& result, const ustring&) {
+  std::string path = platform::NativePath(Engine().ScriptPath);
+  if (path.empty() || path.front() != '/') path = platform::CanonicalPath(path);
+  const size_t slash = path.rfind('/');
+  result =
+      FromUtf8(slash == std::string::npos ? platform::CurrentFolder() : path.substr(0, slash + 1));
+}
+
+void ScriptFileNameFunction(ustring& result, const ustring&) {
+  const ustring& path = Engine().ScriptPath;
+  const size_t cut = path.find_last_of(u"/\\");
+  result = cut == ustring::npos ? path : path.substr(cut + 1);
+}
+
+void SystemVersionFunction(ustring& result, const ustring&) {
+  const platform::SystemVersion version = platform::OperatingSystemVersion();
+  result = IntToText(version.major) + u"." + IntToText(version.minor);
+}
+
+void SystemBuildFunction(ustring& result, const ustring&) {
+  result = IntToText(platform::OperatingSystemVersion().build & 0xFFFF);
+}
+
+// The version names belong to the two Windows families; this system is of neither.
+void SystemKindFunction(ustring& result, const ustring&) {
+  result.clear();
+}
+
+void EnvironmentFunction(ustring& result, const ustring& arguments) {
+  const std::vector<ustring> pieces = SplitArguments(arguments, true, 1);
+  if (pieces.empty()) return;
+  result = platform::EnvironmentVariable(pieces[0]).value_or(ustring());
+}
+
+void RunningFunction(ustring& result, const ustring&) {
+  result = platform::OtherInstanceRunning() ? u"1" : u"0";
+}
+
+void CommandLineFunction(ustring& result, const ustring&) {
+  result = Engine().StartupArguments;
+}
+void ErrorMessageFunction(ustring& result, const ustring&) {
+  result = Engine().ErrorInfo.Message;
+}
+void ErrorNumberFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().ErrorInfo.Number);
+}
+void ErrorFileFunction(ustring& result, const ustring&) {
+  result = Engine().ErrorInfo.File;
+}
+void ErrorLineFunction(ustring& result, const ustring&) {
+  result = IntToText(Engine().ErrorInfo.Line);
+}
+
+void ProgramListFunction(ustring& result, const ustring&) {
+  std::vector<ustring> titles = Engine().Ui().TopLevelWindowTitles();
+  for (ustring& title : titles) title = EscapeCell(title);
+  result = JoinWithCommas(titles);
+}
+
+void FontListFunction(ustring& result, const ustring&) {
+  result = JoinWithCommas(platform::FontFamilies());
+}
+
+void ActiveWindowFunction(ustring& result, const ustring&) {
+  result = Engine().Ui().ActiveWindowTitle();
+  constexpr size_t kMaxTitle = 255;
+  if (result.size() > kMaxTitle) result.resize(kMaxTitle);
+}
+
 const FunctionRow kRows[] = {
-    {u"", nullptr},  // placeholder until the family's functions are written
+    {u"質問", AskFunction},
+    {u"入力", InputFunction},
+    {u"プログラム間メッセージ", ChannelMessageFunction},
+    {u"Wgtのバージョン", VersionFunction},
+    {u"Wgtの最終更新日", LastUpdatedFunction},
+    {u"キー状態", KeyStateFunction},
+    {u"選択されたファイル", SelectedFilesFunction},
+    {u"実行形式", RunModeFunction},
+    {u"タイトル", TitleFunction},
+    {u"貼り付け", PasteFunction},
+    {u"画面の幅", ScreenWidthFunction},
+    {u"画面の高さ", ScreenHeightFunction},
+    {u"マウスカーソル", MouseCursorFunction},
+    {u"ウィンドウズのバージョン", SystemVersionFunction},
+    {u"ウィンドウズのビルド番号", SystemBuildFunction},
+    {u"ウィンドウズの種類", SystemKindFunction},
+    {u"環境変数", EnvironmentFunction},
+    {u"起動中", RunningFunction},
+    {u"コマンドライン", CommandLineFunction},
+    {u"エラーメッセージ", ErrorMessageFunction},
+    {u"エラー番号", ErrorNumberFunction},
+    {u"エラーファイル", ErrorFileFunction},
+    {u"エラー行", ErrorLineFunction},
+    {u"設定", SettingFunction},
+    {u"画面のマウスの横", ScreenMouseXFunction},
+    {u"画面のマウスの縦", ScreenMouseYFunction},
+    {u"起動中プログラム一覧", ProgramListFunction},
+    {u"フォント一覧", FontListFunction},
+    {u"アクティブウィンドウの名前", ActiveWindowFunction},
+    {u"レジストリのサブキー一覧", RegistrySubkeysFunction},
+    {u"レジストリの値一覧", RegistryValuesFunction},
+    {u"今の位置", ScriptFolderFunction},
+    {u"アプリのファイル名", ScriptFileNameFunction},
 };
 
 }  // namespace
 
-const std::span<const FunctionRow> kSystemFunctionTable(kRows, 0);
+const std::span<const FunctionRow> kSystemFunctionTable(kRows);
 
 }  // namespace wagora

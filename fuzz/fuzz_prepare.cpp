@@ -27,6 +27,18 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
   void SetApplicationTitle(wagora::ustring_view) override {}
   bool IsHeadless() const override { return true; }
   bool CanDeliverEvents() const override { return false; }
+  wagora::platform::ScreenPoint ScreenSize() const override { return {1024, 768}; }
+  wagora::platform::ScreenPoint MousePosition() const override { return {}; }
+  bool SetScreenCursor(int, const std::string&) override { return true; }
+  int ScreenCursor() const override { return 0; }
+  void SetBusyCursor(bool) override {}
+  wagora::ustring ClipboardText() override { return {}; }
+  bool SetClipboardText(wagora::ustring_view) override { return true; }
+  bool IsKeyDown(int) const override { return false; }
+  std::vector<wagora::ustring> TopLevelWindowTitles() override { return {}; }
+  wagora::ustring ActiveWindowTitle() override { return {}; }
+  bool ActivateWindow(wagora::ustring_view, int64_t) override { return false; }
+  bool SendKeys(const std::vector<wagora::platform::KeyStroke>&) override { return false; }
 };
 
 }  // namespace

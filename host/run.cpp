@@ -2,6 +2,7 @@
 #include "commands/command_table.h"
 #include "functions/function_table.h"
 #include "values/evaluate.h"
+#include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/progress.h"
@@ -10,6 +11,7 @@
 #include "platform/os.h"
 #include "platform/settings_store.h"
 #include "prepare/prepare.h"
+#include "values/random.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -61,11 +63,13 @@ void Wgt::ResetRuntime() {
   ResetVariables();
   ProcedureTable.Clear();
   ClearEvaluationCache();
+  ClearConditionCache();
   CollPlugin.Clear();
   ResetProgress();
   CurrentIndex = 0;
   CurrentUnit = 0;
   CallDepth = 0;
+  SeedRandomFromClock();
   StopRequested = false;
   RunState = kRunning;
 }

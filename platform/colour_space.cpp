@@ -23,7 +23,9 @@ int HueToChannel(int low, int high, int hue) {
   return low;
 }
 
-int ToRgbScale(int level) { return std::clamp((level * kRgbMax + kHlsMax / 2) / kHlsMax, 0, 255); }
+int ToRgbScale(int level) {
+  return std::clamp((level * kRgbMax + kHlsMax / 2) / kHlsMax, 0, 255);
+}
 
 }  // namespace
 
@@ -32,11 +34,12 @@ std::optional<int32_t> ColourFromHls(int hue, int luminance, int saturation) {
   if (!valid(hue) || !valid(luminance) || !valid(saturation)) return std::nullopt;
   int red, green, blue;
   if (saturation == 0) {
-    red = green = blue = std::clamp(luminance * kRgbMax / kHlsMax, 0, 255);
+    red = green = blue = ToRgbScale(luminance);
   } else {
-    const int high = luminance <= kHlsMax / 2
-                         ? (luminance * (kHlsMax + saturation) + kHlsMax / 2) / kHlsMax
-                         : luminance + saturation - (luminance * saturation + kHlsMax / 2) / kHlsMax;
+    const int high =
+        luminance <= kHlsMax / 2
+            ? (luminance * (kHlsMax + saturation) + kHlsMax / 2) / kHlsMax
+            : luminance + saturation - (luminance * saturation + kHlsMax / 2) / kHlsMax;
     const int low = 2 * luminance - high;
     red = ToRgbScale(HueToChannel(low, high, hue + kHlsMax / 3));
     green = ToRgbScale(HueToChannel(low, high, hue));

@@ -2,6 +2,7 @@
 // time, so that no daylight-saving rule ever shifts a script's dates.
 #include "platform/date_time.h"
 
+#include <time.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
@@ -10,7 +11,6 @@
 #include <array>
 #include <cmath>
 #include <memory>
-#include <time.h>
 
 #include "platform/text_services.h"
 
@@ -28,20 +28,20 @@ int64_t FloorDiv(int64_t a, int64_t b) {
   return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
-int64_t FloorMod(int64_t a, int64_t b) { return a - FloorDiv(a, b) * b; }
+int64_t FloorMod(int64_t a, int64_t b) {
+  return a - FloorDiv(a, b) * b;
+}
 
 bool InRange(int64_t seconds) {
   return seconds >= kFirstDay * kSecondsPerDay && seconds < (kLastDay + 1) * kSecondsPerDay;
 }
 
-double ToUDate(int64_t days) { return static_cast<double>(days - kUnixEpochDay) * kMillisecondsPerDay; }
+double ToUDate(int64_t days) {
+  return static_cast<double>(days - kUnixEpochDay) * kMillisecondsPerDay;
+}
 
 int64_t DaysOfUDate(double udate) {
   return static_cast<int64_t>(std::floor(udate / kMillisecondsPerDay)) + kUnixEpochDay;
-}
-
-icu::UnicodeString ToIcu(ustring_view text) {
-  return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
 }
 
 ustring FromIcu(const icu::UnicodeString& text) {
@@ -98,7 +98,9 @@ int WindowYear(int64_t year, int digits) {
   return static_cast<int>(year < 30 ? 2000 + year : 1900 + year);
 }
 
-int CurrentYear() { return SplitDate(Now()).year; }
+int CurrentYear() {
+  return SplitDate(Now()).year;
+}
 
 struct Era {
   std::u16string_view name;
@@ -124,8 +126,10 @@ class DateScanner {
       any = true;
       const size_t afterDate = pos_;
       SkipBlanks();
-      // A time must be set apart from the date by a blank (or the "T" of 2005-04-11T09:05:07).
-      if (pos_ == afterDate && !Accept(u'T') && !AtEnd()) return std::nullopt;
+      // A time must be set apart from the date by a blank (or the "T" of 2005-04-11T09:05:07),
+      // unless the date ends in 日 (2005年4月11日9時).
+      const bool joined = text_[afterDate - 1] == u'日';
+      if (pos_ == afterDate && !joined && !Accept(u'T') && !AtEnd()) return std::nullopt;
     } else {
       pos_ = start;
     }
@@ -383,12 +387,23 @@ const NameSet& NamesOf(const icu::Locale& locale) {
 
 }  // namespace
 
-int64_t DateTime::Days() const { return FloorDiv(seconds, kSecondsPerDay); }
+int64_t DateTime::Days() const {
+  return FloorDiv(seconds, kSecondsPerDay);
+}
 int32_t DateTime::SecondOfDay() const {
   return static_cast<int32_t>(FloorMod(seconds, kSecondsPerDay));
 }
 
 std::optional<DateTime> ReadDate(ustring_view text) {
+  // Most dates are plain ASCII and need no width conversion.
+  bool ascii = true;
+  for (const char16_t c : text) {
+    if (c > 0x7F) {
+      ascii = false;
+      break;
+    }
+  }
+  if (ascii) return DateScanner(text).Read();
   const ustring half = ToHalfWidth(text);
   return DateScanner(half).Read();
 }
@@ -525,23 +540,20 @@ int WeekOfYear(const DateFields& fields) {
 }
 
 ustring ShortDateText(DateTime moment) {
-  static const auto formatter =
-      MakeFormatter(LocalePattern(icu::DateFormat::kShort, icu::DateFormat::kNone),
-                    icu::Locale::getJapan());
+  static const auto formatter = MakeFormatter(
+      LocalePattern(icu::DateFormat::kShort, icu::DateFormat::kNone), icu::Locale::getJapan());
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
 ustring LongDateText(DateTime moment) {
-  static const auto formatter =
-      MakeFormatter(LocalePattern(icu::DateFormat::kLong, icu::DateFormat::kNone),
-                    icu::Locale::getJapan());
+  static const auto formatter = MakeFormatter(
+      LocalePattern(icu::DateFormat::kLong, icu::DateFormat::kNone), icu::Locale::getJapan());
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
 ustring TimeText(DateTime moment) {
-  static const auto formatter =
-      MakeFormatter(LocalePattern(icu::DateFormat::kNone, icu::DateFormat::kMedium),
-                    icu::Locale::getJapan());
+  static const auto formatter = MakeFormatter(
+      LocalePattern(icu::DateFormat::kNone, icu::DateFormat::kMedium), icu::Locale::getJapan());
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
@@ -575,7 +587,9 @@ ustring EnglishMonthName(int month, bool abbreviated) {
   return abbreviated ? names.shortMonths[month] : names.months[month];
 }
 
-ustring AmPmText(bool afternoon) { return NamesOf(icu::Locale::getJapan()).amPm[afternoon ? 1 : 0]; }
+ustring AmPmText(bool afternoon) {
+  return NamesOf(icu::Locale::getJapan()).amPm[afternoon ? 1 : 0];
+}
 
 JapaneseEra JapaneseEraOf(DateTime moment) {
   static const icu::Locale japanese("ja_JP@calendar=japanese");

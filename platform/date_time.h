@@ -17,8 +17,8 @@ inline constexpr int64_t kSecondsPerDay = 86400;
 struct DateTime {
   int64_t seconds = 0;
 
-  int64_t Days() const;          // the day number, counted from 1899-12-30
-  int32_t SecondOfDay() const;   // 0 to 86399
+  int64_t Days() const;         // the day number, counted from 1899-12-30
+  int32_t SecondOfDay() const;  // 0 to 86399
   bool HasTime() const { return SecondOfDay() != 0; }
   DateTime DatePart() const { return {Days() * kSecondsPerDay}; }
   DateTime TimePart() const { return {SecondOfDay()}; }
@@ -82,11 +82,11 @@ ustring TimeText(DateTime moment);
 ustring DateText(DateTime moment);
 
 // Names of the locale (Japanese) and of English, for weekdays 1 (Sunday) to 7 and months 1 to 12.
-ustring WeekdayName(int weekday);         // 月曜日
-ustring ShortWeekdayName(int weekday);    // 月
+ustring WeekdayName(int weekday);       // 月曜日
+ustring ShortWeekdayName(int weekday);  // 月
 ustring EnglishWeekdayName(int weekday, bool abbreviated);
 ustring EnglishMonthName(int month, bool abbreviated);
-ustring AmPmText(bool afternoon);         // 午前, 午後
+ustring AmPmText(bool afternoon);  // 午前, 午後
 
 // The Japanese era of a moment: its name (平成), its initial (H) and the year within it.
 struct JapaneseEra {

@@ -1,12 +1,15 @@
-// Width and case through ICU, patterns through PCRE2 (16-bit code units, Unicode properties).
+// Width, kana and case through ICU; patterns through PCRE2 (16-bit code units, Unicode properties).
 #include "platform/text_services.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
 #include <unicode/translit.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 
 #include <memory>
+#include <unordered_map>
 
 namespace wagora::platform {
 
@@ -21,56 +24,344 @@ ustring FromIcu(const icu::UnicodeString& text) {
                  static_cast<size_t>(text.length()));
 }
 
-// Transliterators are costly to create and safe to reuse on the one thread.
-ustring Transliterate(const char* id, ustring_view text) {
-  static std::unique_ptr<icu::Transliterator> fullWidth, halfWidth;
-  auto& slot = std::string_view(id) == "Halfwidth-Fullwidth" ? fullWidth : halfWidth;
-  if (!slot) {
-    UErrorCode status = U_ZERO_ERROR;
-    slot.reset(icu::Transliterator::createInstance(id, UTRANS_FORWARD, status));
-    if (U_FAILURE(status)) slot.reset();
+// One ICU transliterator, created at first use and reused: creating one parses its rules, which
+// costs far more than a conversion. The runtime has one thread, so sharing is safe.
+class CachedTransliterator {
+ public:
+  explicit CachedTransliterator(const char* id) : id_(id) {}
+
+  ustring Apply(ustring_view text) {
+    if (!tried_) {
+      tried_ = true;
+      UErrorCode status = U_ZERO_ERROR;
+      instance_.reset(icu::Transliterator::createInstance(icu::UnicodeString(id_, -1, US_INV),
+                                                          UTRANS_FORWARD, status));
+      if (U_FAILURE(status)) instance_.reset();
+    }
+    if (!instance_) return ustring(text);
+    icu::UnicodeString value = ToIcu(text);
+    instance_->transliterate(value);
+    return FromIcu(value);
   }
-  if (!slot) return ustring(text);
-  icu::UnicodeString value = ToIcu(text);
-  slot->transliterate(value);
-  return FromIcu(value);
+
+ private:
+  const char* id_;
+  bool tried_ = false;
+  std::unique_ptr<icu::Transliterator> instance_;
+};
+
+constexpr char16_t kBackslash = u'\\';
+constexpr char16_t kFullWidthYen = u'￥';
+
+template <typename Predicate>
+bool AnyOf(ustring_view text, Predicate predicate) {
+  for (const char16_t c : text) {
+    if (predicate(c)) return true;
+  }
+  return false;
+}
+
+bool IsFullWidthKatakana(char16_t c) {
+  return (c >= 0x30A1 && c <= 0x30F3) || c == 0x30FD || c == 0x30FE;
+}
+bool IsHiragana(char16_t c) {
+  return (c >= 0x3041 && c <= 0x3096) || c == 0x309D || c == 0x309E;
+}
+
+// Case mapping one code point at a time keeps the length, so positions stay where they were.
+template <typename Mapping>
+ustring MapCase(ustring_view text, Mapping mapping) {
+  ustring out(text);
+  const int32_t length = static_cast<int32_t>(out.size());
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t start = i;
+    UChar32 c;
+    U16_NEXT(out.data(), i, length, c);
+    const UChar32 mapped = mapping(c);
+    if (mapped == c || U16_LENGTH(mapped) != i - start) continue;
+    // Same length as checked above, so the write always fits.
+    int32_t at = start;
+    U16_APPEND_UNSAFE(out.data(), at, mapped);
+  }
+  return out;
+}
+
+// ---- Patterns ----
+
+constexpr size_t kCachedPatterns = 64;
+
+// A compiled pattern with the match data sized for it.
+struct CompiledPattern {
+  pcre2_code* code = nullptr;
+  pcre2_match_data* match = nullptr;
+  ~CompiledPattern() {
+    pcre2_match_data_free(match);
+    pcre2_code_free(code);
+  }
+};
+
+ustring ErrorDescription(int number) {
+  PCRE2_UCHAR buffer[256];
+  const int length = pcre2_get_error_message(number, buffer, 256);
+  if (length < 0) return ustring();
+  return ustring(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length));
+}
+
+PatternFailure FailureOf(int number) {
+  return PatternFailure{number, ErrorDescription(number)};
+}
+
+// Scripts compile the same few patterns again and again in their loops, so compiled patterns are
+// kept by pattern text and switches; the cache starts over when it is full.
+class PatternCache {
+ public:
+  ~PatternCache() { pcre2_compile_context_free(context_); }
+
+  // The compiled pattern, or nothing with the compile error in `failure`.
+  CompiledPattern* Get(ustring_view pattern, bool ignoreCase, PatternFailure& failure) {
+    ustring key(pattern);
+    key.push_back(ignoreCase ? u'i' : u'c');
+    if (const auto found = entries_.find(key); found != entries_.end()) return found->second.get();
+    if (!context_) {
+      context_ = pcre2_compile_context_create(nullptr);
+      if (!context_) {
+        failure = FailureOf(PCRE2_ERROR_NOMEMORY);
+        return nullptr;
+      }
+      pcre2_set_newline(context_, PCRE2_NEWLINE_ANYCRLF);
+    }
+    int error = 0;
+    PCRE2_SIZE offset = 0;
+    const uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF |
+                             PCRE2_DOLLAR_ENDONLY | (ignoreCase ? PCRE2_CASELESS : 0u);
+    auto compiled = std::make_unique<CompiledPattern>();
+    compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   options, &error, &offset, context_);
+    if (!compiled->code) {
+      failure = FailureOf(error);
+      return nullptr;
+    }
+    compiled->match = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
+    if (!compiled->match) {
+      failure = FailureOf(PCRE2_ERROR_NOMEMORY);
+      return nullptr;
+    }
+    if (entries_.size() >= kCachedPatterns) entries_.clear();
+    return entries_.emplace(std::move(key), std::move(compiled)).first->second.get();
+  }
+
+ private:
+  pcre2_compile_context* context_ = nullptr;
+  std::unordered_map<ustring, std::unique_ptr<CompiledPattern>> entries_;
+};
+
+PatternCache& Patterns() {
+  static PatternCache cache;
+  return cache;
+}
+
+// Runs one match from `start`; the count of pairs set (> 0), 0 for no match, or a failure.
+int MatchAt(const CompiledPattern& compiled, ustring_view subject, size_t start) {
+  const int result = pcre2_match(compiled.code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                 subject.size(), start, 0, compiled.match, nullptr);
+  if (result == PCRE2_ERROR_NOMATCH) return 0;
+  // A result of 0 means the vector was too small, which cannot happen with data made from the
+  // pattern; count it as the whole vector.
+  if (result == 0) return static_cast<int>(pcre2_get_ovector_count(compiled.match));
+  return result;
+}
+
+ustring_view Group(const CompiledPattern& compiled, ustring_view subject, int pairs, int index) {
+  if (index >= pairs) return {};
+  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.match);
+  const PCRE2_SIZE begin = vector[2 * index];
+  const PCRE2_SIZE end = vector[2 * index + 1];
+  if (begin == PCRE2_UNSET || end < begin) return {};
+  return subject.substr(begin, end - begin);
+}
+
+bool IsDigit(char16_t c) {
+  return c >= u'0' && c <= u'9';
+}
+
+// Expands "$" references of a replacement for the current match.
+void AppendReplacement(ustring& out, ustring_view replacement, const CompiledPattern& compiled,
+                       ustring_view subject, int pairs) {
+  uint32_t groupCount = 0;
+  pcre2_pattern_info(compiled.code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.match);
+  const size_t matchBegin = vector[0];
+  const size_t matchEnd = vector[1] > matchBegin ? vector[1] : matchBegin;
+  for (size_t i = 0; i < replacement.size(); ++i) {
+    const char16_t c = replacement[i];
+    if (c != u'$' || i + 1 >= replacement.size()) {
+      out.push_back(c);
+      continue;
+    }
+    const char16_t next = replacement[i + 1];
+    if (next == u'$') {
+      out.push_back(u'$');
+      ++i;
+    } else if (next == u'&') {
+      out.append(subject.substr(matchBegin, matchEnd - matchBegin));
+      ++i;
+    } else if (next == u'`') {
+      out.append(subject.substr(0, matchBegin));
+      ++i;
+    } else if (next == u'\'') {
+      out.append(subject.substr(matchEnd));
+      ++i;
+    } else if (IsDigit(next)) {
+      // Two digits name a group when such a group exists; otherwise one digit does.
+      uint32_t number = next - u'0';
+      size_t used = 1;
+      if (i + 2 < replacement.size() && IsDigit(replacement[i + 2])) {
+        const uint32_t two = number * 10 + (replacement[i + 2] - u'0');
+        if (two >= 1 && two <= groupCount) {
+          number = two;
+          used = 2;
+        }
+      }
+      if (number >= 1 && number <= groupCount) {
+        out.append(Group(compiled, subject, pairs, static_cast<int>(number)));
+        i += used;
+      } else {
+        out.push_back(c);
+      }
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
+// The position one character after `at` (a surrogate pair is one character).
+size_t NextCharacter(ustring_view subject, size_t at) {
+  if (at + 1 < subject.size() && U16_IS_LEAD(subject[at]) && U16_IS_TRAIL(subject[at + 1])) {
+    return at + 2;
+  }
+  return at + 1;
 }
 
 }  // namespace
 
-ustring ToFullWidth(ustring_view text) { return Transliterate("Halfwidth-Fullwidth", text); }
-ustring ToHalfWidth(ustring_view text) { return Transliterate("Fullwidth-Halfwidth", text); }
+ustring ToFullWidth(ustring_view text) {
+  static CachedTransliterator convert("Halfwidth-Fullwidth");
+  return convert.Apply(text);
+}
+
+ustring ToHalfWidth(ustring_view text) {
+  static CachedTransliterator convert("Fullwidth-Halfwidth");
+  return convert.Apply(text);
+}
+
+ustring ToFullWidthJapanese(ustring_view text) {
+  if (text.find(kBackslash) == ustring_view::npos) return ToFullWidth(text);
+  ustring copy(text);
+  for (char16_t& c : copy) {
+    if (c == kBackslash) c = kFullWidthYen;
+  }
+  return ToFullWidth(copy);
+}
+
+ustring ToHalfWidthJapanese(ustring_view text) {
+  // The full-width signs U+FFE0 to U+FFEE have half-width partners outside the code page.
+  static CachedTransliterator convert("[^\\uFFE0-\\uFFEE] Fullwidth-Halfwidth");
+  if (text.find(kFullWidthYen) == ustring_view::npos) return convert.Apply(text);
+  ustring copy(text);
+  for (char16_t& c : copy) {
+    if (c == kFullWidthYen) c = kBackslash;
+  }
+  return convert.Apply(copy);
+}
+
+ustring ToHiragana(ustring_view text) {
+  static CachedTransliterator convert("[\\u30A1-\\u30F3\\u30FD\\u30FE] Katakana-Hiragana");
+  if (!AnyOf(text, IsFullWidthKatakana)) return ustring(text);
+  return convert.Apply(text);
+}
+
+ustring ToKatakana(ustring_view text) {
+  static CachedTransliterator convert("[\\u3041-\\u3096\\u309D\\u309E] Hiragana-Katakana");
+  if (!AnyOf(text, IsHiragana)) return ustring(text);
+  return convert.Apply(text);
+}
 
 ustring ToUpperCase(ustring_view text) {
-  ustring out(text);
-  for (auto& c : out) {
-    if ((c >= u'a' && c <= u'z') || (c >= u'ａ' && c <= u'ｚ')) c = static_cast<char16_t>(c - 32);
-  }
-  return out;
+  return MapCase(text, [](UChar32 c) { return u_toupper(c); });
 }
 
 ustring ToLowerCase(ustring_view text) {
-  ustring out(text);
-  for (auto& c : out) {
-    if ((c >= u'A' && c <= u'Z') || (c >= u'Ａ' && c <= u'Ｚ')) c = static_cast<char16_t>(c + 32);
-  }
-  return out;
+  return MapCase(text, [](UChar32 c) { return u_tolower(c); });
 }
 
 std::optional<bool> PatternMatches(ustring_view pattern, ustring_view subject, bool ignoreCase) {
-  int error = 0;
-  PCRE2_SIZE offset = 0;
-  const uint32_t options = PCRE2_UTF | PCRE2_UCP | (ignoreCase ? PCRE2_CASELESS : 0u);
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   options, &error, &offset, nullptr);
-  if (!code) return std::nullopt;
-  pcre2_match_data* match = pcre2_match_data_create_from_pattern(code, nullptr);
-  const int result = pcre2_match(code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                                 0, 0, match, nullptr);
-  pcre2_match_data_free(match);
-  pcre2_code_free(code);
-  // A subject that is not valid UTF-16 (a lone surrogate) matches nothing.
-  return result >= 0;
+  PatternFailure failure;
+  const CompiledPattern* compiled = Patterns().Get(pattern, ignoreCase, failure);
+  if (!compiled) return std::nullopt;
+  // A failure while matching (a limit reached) counts as no match.
+  return MatchAt(*compiled, subject, 0) > 0;
+}
+
+std::optional<PatternFailure> FindAllMatches(ustring_view pattern, ustring_view subject,
+                                             bool ignoreCase, std::vector<ustring>& matches) {
+  matches.clear();
+  PatternFailure failure;
+  const CompiledPattern* compiled = Patterns().Get(pattern, ignoreCase, failure);
+  if (!compiled) return failure;
+  size_t start = 0;
+  while (start <= subject.size()) {
+    const int pairs = MatchAt(*compiled, subject, start);
+    if (pairs == 0) break;
+    if (pairs < 0) return FailureOf(pairs);
+    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled->match);
+    matches.emplace_back(Group(*compiled, subject, pairs, 0));
+    start = vector[1] > vector[0] ? vector[1] : NextCharacter(subject, vector[0]);
+  }
+  return std::nullopt;
+}
+
+std::optional<PatternFailure> FirstMatchGroups(ustring_view pattern, ustring_view subject,
+                                               bool ignoreCase, bool& found,
+                                               std::vector<ustring>& groups) {
+  groups.clear();
+  found = false;
+  PatternFailure failure;
+  const CompiledPattern* compiled = Patterns().Get(pattern, ignoreCase, failure);
+  if (!compiled) return failure;
+  const int pairs = MatchAt(*compiled, subject, 0);
+  if (pairs < 0) return FailureOf(pairs);
+  if (pairs == 0) return std::nullopt;
+  found = true;
+  uint32_t groupCount = 0;
+  pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  for (uint32_t i = 1; i <= groupCount; ++i) {
+    groups.emplace_back(Group(*compiled, subject, pairs, static_cast<int>(i)));
+  }
+  return std::nullopt;
+}
+
+std::optional<PatternFailure> ReplaceFirstMatch(ustring_view pattern, ustring_view subject,
+                                                ustring_view replacement, bool ignoreCase,
+                                                ustring& result) {
+  result.clear();
+  PatternFailure failure;
+  const CompiledPattern* compiled = Patterns().Get(pattern, ignoreCase, failure);
+  if (!compiled) return failure;
+  const int pairs = MatchAt(*compiled, subject, 0);
+  if (pairs < 0) return FailureOf(pairs);
+  if (pairs == 0) {
+    result.assign(subject);
+    return std::nullopt;
+  }
+  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled->match);
+  const size_t begin = vector[0];
+  const size_t end = vector[1] > begin ? vector[1] : begin;
+  result.reserve(subject.size() + replacement.size());
+  result.append(subject.substr(0, begin));
+  AppendReplacement(result, replacement, *compiled, subject, pairs);
+  result.append(subject.substr(end));
+  return std::nullopt;
 }
 
 }  // namespace wagora::platform

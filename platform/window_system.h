@@ -1,9 +1,13 @@
 // The window-system services the runtime relies on, behind one interface with two backends.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/key_notation.h"
 #include "values/text.h"
 
 namespace wagora::platform {
@@ -36,6 +40,17 @@ bool HasChoice(int style);
 
 enum class DialogOutcome { kChosen, kCancelled, kFailed };
 
+// A point or a size on the screen, in pixels.
+struct ScreenPoint {
+  int x = 0;
+  int y = 0;
+};
+
+// Mouse pointer numbers of the screen (the words of the pointer table map onto them).
+inline constexpr int kCursorDefault = 0;
+inline constexpr int kCursorBusy = 11;
+inline constexpr int kCursorCustom = 99;
+
 class WindowSystem {
  public:
   virtual ~WindowSystem() = default;
@@ -55,6 +70,36 @@ class WindowSystem {
   // Whether any window event can still arrive (a window shown, a timer on, scripted events
   // pending). Waiting for events stops when none can.
   virtual bool CanDeliverEvents() const = 0;
+
+  // The screen and its mouse pointer.
+  virtual ScreenPoint ScreenSize() const = 0;
+  virtual ScreenPoint MousePosition() const = 0;
+  // The pointer shown over the whole screen: a pointer number, or kCursorCustom with the file of
+  // a cursor picture. False when the pointer cannot be shown (a file that is no cursor).
+  virtual bool SetScreenCursor(int number, const std::string& customFile) = 0;
+  virtual int ScreenCursor() const = 0;
+  // The busy pointer during a long operation; calls nest, each true needs its false.
+  virtual void SetBusyCursor(bool busy) = 0;
+
+  // The text on the clipboard (empty when it holds none); SetClipboardText false on failure.
+  virtual ustring ClipboardText() = 0;
+  virtual bool SetClipboardText(ustring_view text) = 0;
+
+  // Whether a key (a virtual-key number, mouse buttons 1, 2 and 4 included) is down now.
+  virtual bool IsKeyDown(int virtualKey) const = 0;
+
+  // The titles of the visible top-level windows on the desktop that have no owner, topmost
+  // first, and the title of the window that has the keyboard focus.
+  virtual std::vector<ustring> TopLevelWindowTitles() = 0;
+  virtual ustring ActiveWindowTitle() = 0;
+  // Brings another program's window to the front with the keyboard focus: the window whose
+  // title is `title` (an exact match first, then one that starts or ends with it), or a window
+  // of the process `processId` when it is not 0. False when there is none or the desktop
+  // refuses.
+  virtual bool ActivateWindow(ustring_view title, int64_t processId) = 0;
+  // Types key strokes into the window that has the keyboard focus. False when the desktop offers
+  // no way to send keys (then nothing is sent).
+  virtual bool SendKeys(const std::vector<KeyStroke>& keys) = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

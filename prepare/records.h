@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "values/text.h"
@@ -34,6 +35,10 @@ enum StatementKind : int32_t {
   kKindProcedureCallArgs = 10,  // the verb names a user procedure
 };
 
+// What binding a particle list to a record's marked text gave, kept so that a statement that runs
+// again with the same text and particles does not search it again.
+struct BindingMemo;
+
 struct StatementRecord {
   int32_t Kind = kKindCommand;
   CommandHandler Handler = nullptr;  // cached once resolved
@@ -44,6 +49,7 @@ struct StatementRecord {
   ustring Object;
   ustring Target;
   ustring Extra;
+  std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
 };
 
 struct ProgramUnit {

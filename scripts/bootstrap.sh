@@ -10,7 +10,8 @@ mode=${1:-build}
 packages=(
   build-essential cmake ninja-build ccache pkg-config
   libwxgtk3.2-dev wx3.2-i18n libsqlite3-dev libffi-dev libpcre2-dev libicu-dev
-  libmecab-dev mecab-ipadic-utf8
+  libmecab-dev mecab-ipadic-utf8 libarchive-dev libcurl4-openssl-dev libglib2.0-dev
+  python3 lua5.4
   googletest libgtest-dev
   xvfb xauth xdotool fonts-ipafont
 )

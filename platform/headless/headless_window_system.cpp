@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/os.h"
+
 namespace wagora::platform {
 
 HeadlessWindowSystem::HeadlessWindowSystem(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
@@ -52,6 +54,13 @@ DialogOutcome HeadlessWindowSystem::OpenFileDialog(ustring_view, ustring_view, u
                                                    ustring&) {
   // There is no dialog without a display; the caller falls back to asking by input box.
   return DialogOutcome::kFailed;
+}
+
+bool HeadlessWindowSystem::SetScreenCursor(int number, const std::string& customFile) {
+  // Nothing is shown, but a custom pointer still needs a file to come from.
+  if (number == kCursorCustom && !FileExists(customFile)) return false;
+  cursor_ = number;
+  return true;
 }
 
 }  // namespace wagora::platform

@@ -22,6 +22,29 @@ class HeadlessWindowSystem : public WindowSystem {
   // Without windows, timers or scripted events nothing can happen any more.
   bool CanDeliverEvents() const override { return false; }
 
+  // A fixed screen without a mouse: scripts that measure the screen get the same answer on
+  // every machine.
+  ScreenPoint ScreenSize() const override { return {kScreenWidth, kScreenHeight}; }
+  ScreenPoint MousePosition() const override { return {}; }
+  bool SetScreenCursor(int number, const std::string& customFile) override;
+  int ScreenCursor() const override { return cursor_; }
+  void SetBusyCursor(bool busy) override { busyDepth_ += busy ? 1 : (busyDepth_ > 0 ? -1 : 0); }
+  // The clipboard lives in the process.
+  ustring ClipboardText() override { return clipboard_; }
+  bool SetClipboardText(ustring_view text) override {
+    clipboard_ = ustring(text);
+    return true;
+  }
+  bool IsKeyDown(int) const override { return false; }
+  // There is no desktop: no other program's window, and nowhere to send keys.
+  std::vector<ustring> TopLevelWindowTitles() override { return {}; }
+  ustring ActiveWindowTitle() override { return {}; }
+  bool ActivateWindow(ustring_view, int64_t) override { return false; }
+  bool SendKeys(const std::vector<KeyStroke>&) override { return false; }
+
+  static constexpr int kScreenWidth = 1024;
+  static constexpr int kScreenHeight = 768;
+
  private:
   // One line of input without its line break; false at the end of input.
   bool ReadLine(std::string& line);
@@ -29,6 +52,9 @@ class HeadlessWindowSystem : public WindowSystem {
 
   std::FILE* in_;
   std::FILE* out_;
+  int cursor_ = kCursorDefault;
+  int busyDepth_ = 0;
+  ustring clipboard_;
 };
 
 }  // namespace wagora::platform

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_text.h"
 
@@ -121,8 +122,38 @@ class WxWindowSystem : public WindowSystem {
 
   bool CanDeliverEvents() const override { return !wxTopLevelWindows.empty(); }
 
+  ScreenPoint ScreenSize() const override { return WxScreenSize(); }
+  ScreenPoint MousePosition() const override { return WxMousePosition(); }
+  bool SetScreenCursor(int number, const std::string& customFile) override {
+    if (!WxSetScreenCursor(number, customFile)) return false;
+    cursor_ = number;
+    return true;
+  }
+  int ScreenCursor() const override { return cursor_; }
+  void SetBusyCursor(bool busy) override { WxSetBusyCursor(busy); }
+  ustring ClipboardText() override { return WxClipboardText(); }
+  bool SetClipboardText(ustring_view text) override { return WxSetClipboardText(text); }
+  bool IsKeyDown(int virtualKey) const override { return WxIsKeyDown(virtualKey); }
+  std::vector<ustring> TopLevelWindowTitles() override {
+    X11Desktop* desktop = WxX11Desktop();
+    return desktop ? desktop->TopLevelTitles() : std::vector<ustring>();
+  }
+  ustring ActiveWindowTitle() override {
+    X11Desktop* desktop = WxX11Desktop();
+    return desktop ? desktop->ActiveTitle() : ustring();
+  }
+  bool ActivateWindow(ustring_view title, int64_t processId) override {
+    X11Desktop* desktop = WxX11Desktop();
+    return desktop && desktop->Activate(title, processId);
+  }
+  bool SendKeys(const std::vector<KeyStroke>& keys) override {
+    X11Desktop* desktop = WxX11Desktop();
+    return desktop && desktop->SendKeys(keys);
+  }
+
  private:
   wxEventLoopBase* loop_;
+  int cursor_ = kCursorDefault;
 };
 
 }  // namespace
@@ -173,3 +204,9 @@ std::unique_ptr<WindowSystem> CreateWxWindowSystem(int argc, char** argv) {
 }
 
 }  // namespace wagora::platform
+
+// The entry point the runtime looks up when it loads this module; the caller owns the result.
+extern "C" __attribute__((visibility("default"))) wagora::platform::WindowSystem*
+WagoraCreateWxWindowSystem(int argc, char** argv) {
+  return wagora::platform::CreateWxWindowSystem(argc, argv).release();
+}

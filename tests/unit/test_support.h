@@ -30,10 +30,46 @@ class RecordingWindowSystem : public platform::WindowSystem {
   void SetApplicationTitle(ustring_view) override {}
   bool IsHeadless() const override { return true; }
   bool CanDeliverEvents() const override { return false; }
+  platform::ScreenPoint ScreenSize() const override { return {1024, 768}; }
+  platform::ScreenPoint MousePosition() const override { return {}; }
+  bool SetScreenCursor(int number, const std::string&) override {
+    cursor = number;
+    return true;
+  }
+  int ScreenCursor() const override { return cursor; }
+  void SetBusyCursor(bool) override {}
+  ustring ClipboardText() override { return clipboard; }
+  bool SetClipboardText(ustring_view text) override {
+    clipboard = ustring(text);
+    return true;
+  }
+  bool IsKeyDown(int virtualKey) const override {
+    for (const int key : keysDown) {
+      if (key == virtualKey) return true;
+    }
+    return false;
+  }
+  std::vector<ustring> TopLevelWindowTitles() override { return windowTitles; }
+  ustring ActiveWindowTitle() override { return activeTitle; }
+  bool ActivateWindow(ustring_view title, int64_t processId) override {
+    activated.emplace_back(title);
+    return true;
+  }
+  bool SendKeys(const std::vector<platform::KeyStroke>& keys) override {
+    sentKeys.insert(sentKeys.end(), keys.begin(), keys.end());
+    return true;
+  }
 
   std::vector<std::string> boxes;
   std::vector<int> styles;
   std::vector<int> answers;  // answers to give, in order; the first button afterwards
+  int cursor = 0;
+  ustring clipboard;
+  std::vector<int> keysDown;  // keys that read as held down
+  std::vector<ustring> windowTitles;
+  ustring activeTitle;
+  std::vector<ustring> activated;  // titles asked for by ActivateWindow
+  std::vector<platform::KeyStroke> sentKeys;
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.

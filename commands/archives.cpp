@@ -1,0 +1,154 @@
+// The archive commands: 圧縮 packs files into a zip or tar archive, 解凍 unpacks any readable
+// archive into a folder.
+#include "commands/archives.h"
+
+#include "commands/archive_sources.h"
+#include "encoding/cp932.h"
+#include "engine/binding.h"
+#include "engine/errors.h"
+#include "engine/wgt.h"
+#include "platform/archive.h"
+#include "platform/os.h"
+#include "values/evaluate.h"
+
+namespace wagora {
+
+namespace {
+
+using platform::ArchiveFormat;
+using platform::ArchiveProblemKind;
+
+// The table of option names (LHA非表示 and the rest).
+constexpr int kOptionTable = 202;
+// Problems listed in a message before the rest are only counted.
+constexpr size_t kListedProblems = 10;
+
+std::string LegacyToUtf8(std::string_view bytes) { return ToUtf8(DecodeCp932(bytes)); }
+
+bool FitsLegacy(std::string_view utf8) {
+  const ustring text = FromUtf8(utf8);
+  return DecodeCp932(EncodeCp932(text)) == text;
+}
+
+constexpr platform::EntryNameCodec kCodePage932Names{LegacyToUtf8, FitsLegacy, "CP932"};
+
+void PumpEvents() { Engine().Ui().PumpEvents(); }
+
+// The options of either command: option names joined by "＆" are concatenated. The switches were
+// meant for the archivers' own windows and attribute handling; here every archive is handled the
+// same way whatever they say, but the text is still evaluated as a script may rely on.
+void EvaluateOptions(const ustring& optionText) {
+  if (!optionText.empty()) EvaluateWithConstants(kOptionTable, ReplaceAll(optionText, u"＆", u"＋"));
+}
+
+ustring ProblemLine(const platform::ArchiveProblem& problem) {
+  const ustring name = FromUtf8(problem.name);
+  switch (problem.kind) {
+    case ArchiveProblemKind::kMissing: return u"見つかりません：" + name;
+    case ArchiveProblemKind::kNotArchive: return u"書庫として読めません：" + name;
+    case ArchiveProblemKind::kDamaged: return u"書庫が壊れているか途中で切れています：" + name;
+    case ArchiveProblemKind::kUnsupported: return u"扱えない形式です：" + name;
+    case ArchiveProblemKind::kUnsafeName: return u"展開先の外を指すため展開しませんでした：" + name;
+    case ArchiveProblemKind::kUnsafeLink:
+      return u"展開先の外を指すリンクのため展開しませんでした：" + name;
+    case ArchiveProblemKind::kThroughLink:
+      return u"リンクを経由するため展開しませんでした：" + name;
+    case ArchiveProblemKind::kWriteFailed: return u"書き込めませんでした：" + name;
+  }
+  return name;
+}
+
+// The %1 of messages 207 and 208: the error number, then what went wrong, one line each.
+ustring ErrorDetail(const platform::ArchiveReport& report) {
+  ustring detail = u"エラー番号：" + IntToText(report.ErrorNumber());
+  const auto& problems = report.problems;
+  for (size_t i = 0; i < problems.size() && i < kListedProblems; ++i) {
+    detail += kCRLF;
+    detail += ProblemLine(problems[i]);
+  }
+  if (problems.size() > kListedProblems) {
+    detail += kCRLF;
+    detail += u"ほか" + IntToText(static_cast<long long>(problems.size() - kListedProblems)) +
+              u"件";
+  }
+  return detail;
+}
+
+// The kind of an archive: by its extension, else by what the file holds.
+platform::ArchiveKind KindOfArchive(ustring_view name) {
+  const platform::ArchiveKind kind = ArchiveKindOfName(name);
+  if (kind.format != ArchiveFormat::kNone) return kind;
+  return platform::DetectArchiveKind(platform::NativePath(name));
+}
+
+void CompressCommand(StatementRecord& record, RunContext&) {
+  if (!ConfirmProtected(kProtectFiles)) return;
+  std::vector<ustring> slots = {u"で", u"から"};
+  BindExtraParticles(record, slots);
+  const ustring baseFolder = EvaluateCopy(slots[1]);
+  const ustring source = EvaluateCopy(record.Object);
+  const ustring archiveName = EvaluateCopy(record.Target);
+  EvaluateOptions(slots[0]);
+
+  const platform::ArchiveKind kind = KindOfArchive(archiveName);
+  switch (kind.format) {
+    case ArchiveFormat::kZip:
+    case ArchiveFormat::kTar: break;
+    case ArchiveFormat::kNone: ShowNumberedError(206, kIconError); return;
+    default:
+      // Only zip and the tar family can be written here.
+      ShowNumberedError(205, kIconError, UpperExtension(archiveName));
+      return;
+  }
+  const ArchiveSources sources = ArchiveSourcesOf(source, baseFolder);
+  platform::PackRequest request;
+  request.archivePath = platform::NativePath(archiveName);
+  request.kind = kind;
+  request.baseFolder = platform::NativePath(sources.baseFolder);
+  for (const ustring& name : sources.names) request.sources.push_back(platform::NativePath(name));
+  request.codec = kCodePage932Names;
+  request.pump = PumpEvents;
+  platform::ArchiveReport report;
+  try {
+    report = platform::PackArchive(request);
+  } catch (const std::exception&) {
+    report.problems.push_back({ArchiveProblemKind::kWriteFailed, ENOMEM, request.archivePath});
+  }
+  if (!report.problems.empty()) ShowNumberedError(207, kIconWarning, ErrorDetail(report));
+}
+
+void ExtractCommand(StatementRecord& record, RunContext&) {
+  if (!ConfirmProtected(kProtectFiles)) return;
+  std::vector<ustring> slots = {u"で"};
+  BindExtraParticles(record, slots);
+  const ustring archiveName = EvaluateCopy(record.Object);
+  const ustring folder = EvaluateCopy(record.Target);
+  EvaluateOptions(slots[0]);
+
+  const platform::ArchiveKind kind = KindOfArchive(archiveName);
+  platform::ArchiveReport report;
+  switch (kind.format) {
+    case ArchiveFormat::kNone: ShowNumberedError(206, kIconError); return;
+    case ArchiveFormat::kGca:
+      // No library reads this format on Linux.
+      report.problems.push_back(
+          {ArchiveProblemKind::kUnsupported, ENOTSUP, platform::NativePath(archiveName)});
+      break;
+    default:
+      report = platform::UnpackArchive(platform::NativePath(archiveName),
+                                       platform::NativePath(folder), kCodePage932Names, PumpEvents);
+      break;
+  }
+  if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorDetail(report));
+}
+
+const HandlerRow kRows[] = {
+    {u"圧縮", CompressCommand},
+    {u"解凍", ExtractCommand},
+};
+
+}  // namespace
+
+const std::span<const HandlerRow> kArchiveCommandTable(kRows);
+
+}  // namespace wagora

@@ -1,0 +1,24 @@
+// Array functions that take an array apart by a position (配列削除, 配列挿入, 配列処理), and the
+// busy pointer that the long ones show.
+#pragma once
+
+#include "engine/wgt.h"
+#include "values/text.h"
+
+namespace wagora {
+
+// Shows the busy mouse pointer while a long array operation runs, and restores it however the
+// operation ends (a failure inside an evaluation included).
+class BusyPointerScope {
+ public:
+  BusyPointerScope() { Engine().Ui().SetBusyCursor(true); }
+  ~BusyPointerScope() { Engine().Ui().SetBusyCursor(false); }
+  BusyPointerScope(const BusyPointerScope&) = delete;
+  BusyPointerScope& operator=(const BusyPointerScope&) = delete;
+};
+
+void ArrayDeleteFunction(ustring& result, const ustring& arguments);
+void ArrayInsertFunction(ustring& result, const ustring& arguments);
+void ArrayProcessFunction(ustring& result, const ustring& arguments);
+
+}  // namespace wagora

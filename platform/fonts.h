@@ -1,0 +1,15 @@
+// The fonts installed for the user, as the desktop's font configuration lists them.
+#pragma once
+
+#include <vector>
+
+#include "values/text.h"
+
+namespace wagora::platform {
+
+// The family names of the installed fonts, each once, sorted. A family that carries a Japanese
+// name is listed under it (IPAゴシック rather than IPAGothic). Empty when the font configuration
+// library is missing.
+const std::vector<ustring>& FontFamilies();
+
+}  // namespace wagora::platform

@@ -1,0 +1,125 @@
+// Settings files by the profile rules: parsing into lines, lookups, and the current file.
+#include "values/profile_file.h"
+
+#include "encoding/cp932.h"
+#include "encoding/japanese.h"
+#include "platform/os.h"
+
+namespace wagora {
+
+namespace {
+
+bool IsBlank(char16_t c) {
+  return c == u' ' || c == u'\t';
+}
+
+ustring_view TrimProfileBlanks(ustring_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// The name of a "[section]" line, or nothing for another line.
+std::optional<ustring_view> SectionName(ustring_view line) {
+  line = TrimProfileBlanks(line);
+  if (line.empty() || line.front() != u'[') return std::nullopt;
+  const size_t close = line.find(u']');
+  if (close == ustring_view::npos) return std::nullopt;
+  return TrimProfileBlanks(line.substr(1, close - 1));
+}
+
+ustring_view KeyOf(ustring_view line) {
+  return TrimProfileBlanks(line.substr(0, line.find(u'=')));
+}
+
+ustring_view ValueOf(ustring_view line) {
+  const size_t equals = line.find(u'=');
+  if (equals == ustring_view::npos) return {};
+  ustring_view value = TrimProfileBlanks(line.substr(equals + 1));
+  if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+ustring currentSettingsFile;
+
+}  // namespace
+
+ProfileText::ProfileText(ustring_view text) {
+  size_t begin = 0;
+  while (begin < text.size()) {
+    size_t end = text.find_first_of(u"\r\n", begin);
+    if (end == ustring_view::npos) end = text.size();
+    lines_.emplace_back(text.substr(begin, end - begin));
+    if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() &&
+        text[end + 1] == u'\n') {
+      ++end;
+    }
+    begin = end + 1;
+  }
+}
+
+std::optional<size_t> ProfileText::FindSection(ustring_view section) const {
+  const ustring_view wanted = TrimProfileBlanks(section);
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const auto name = SectionName(lines_[i]);
+    if (name && EqualsIgnoreCase(*name, wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> ProfileText::FindKey(size_t sectionLine, ustring_view key) const {
+  const ustring_view wanted = TrimProfileBlanks(key);
+  for (size_t i = sectionLine + 1; i < lines_.size(); ++i) {
+    if (SectionName(lines_[i])) break;
+    if (TrimProfileBlanks(lines_[i]).empty()) continue;
+    if (EqualsIgnoreCase(KeyOf(lines_[i]), wanted)) return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<ustring> ProfileText::Value(ustring_view section, ustring_view key) const {
+  const auto header = FindSection(section);
+  if (!header) return std::nullopt;
+  const auto line = FindKey(*header, key);
+  if (!line) return std::nullopt;
+  return ustring(ValueOf(lines_[*line]));
+}
+
+ustring DecodeProfileBytes(std::string_view bytes) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    ustring text;
+    text.reserve(bytes.size() / 2);
+    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+      text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                           static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    return text;
+  }
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    return DecodeUtf8(bytes.substr(3), u"?");
+  }
+  return DecodeCp932(bytes);
+}
+
+std::optional<ustring> ReadProfileValue(ustring_view file, ustring_view section, ustring_view key) {
+  if (file.empty() || key.empty()) return std::nullopt;
+  const auto bytes = platform::ReadFileBytes(platform::NativePath(file));
+  if (!bytes) return std::nullopt;
+  auto value = ProfileText(DecodeProfileBytes(*bytes)).Value(section, key);
+  if (value && value->size() > kMaxProfileValue) value->resize(kMaxProfileValue);
+  return value;
+}
+
+const ustring& CurrentSettingsFile() {
+  return currentSettingsFile;
+}
+
+void SetCurrentSettingsFile(ustring_view file) {
+  currentSettingsFile = ustring(file);
+}
+
+}  // namespace wagora
