@@ -1,6 +1,7 @@
-// The kind of an archive by its name, and the sources of 圧縮.
+// The kind of an archive by its name, legacy entry names, and the sources of 圧縮.
 #include "commands/archive_sources.h"
 
+#include "encoding/cp932.h"
 #include "values/brackets.h"
 #include "values/tables.h"
 
@@ -49,7 +50,30 @@ ustring JoinFolder(ustring_view folder, ustring_view rest) {
   return joined;
 }
 
+std::string LegacyToUtf8(std::string_view bytes) {
+  // Some readers turn every "\" of a name into "/" before it is decoded, which splits a character
+  // whose second byte is 0x5C. A lead byte is never followed by "/" otherwise, so the byte is
+  // put back.
+  std::string repaired(bytes);
+  for (size_t i = 0; i + 1 < repaired.size(); ++i) {
+    if (!IsCp932LeadByte(static_cast<unsigned char>(repaired[i]))) continue;
+    if (repaired[i + 1] == '/') repaired[i + 1] = '\\';
+    ++i;
+  }
+  return ToUtf8(DecodeCp932(repaired));
+}
+
+bool FitsLegacy(std::string_view utf8) {
+  const ustring text = FromUtf8(utf8);
+  return DecodeCp932(EncodeCp932(text)) == text;
+}
+
 }  // namespace
+
+const platform::EntryNameCodec& CodePage932EntryNames() {
+  static constexpr platform::EntryNameCodec kCodec{LegacyToUtf8, FitsLegacy, "CP932"};
+  return kCodec;
+}
 
 ustring UpperExtension(ustring_view name) {
   const size_t slash = LastSeparator(name);

@@ -1,5 +1,5 @@
-// What the archive commands read from their texts: the kind an archive's name gives, and the base
-// folder and names that 圧縮 packs.
+// What the archive commands read from names: the kind an archive's name gives, the code page of
+// legacy entry names, and the base folder and names that 圧縮 packs.
 #pragma once
 
 #include <vector>
@@ -15,6 +15,9 @@ platform::ArchiveKind ArchiveKindOfName(ustring_view name);
 
 // The extension of the name's file part in upper case ("RAR" for "x.rar").
 ustring UpperExtension(ustring_view name);
+
+// Entry names in the code page of the machines that wrote legacy archives (code page 932).
+const platform::EntryNameCodec& CodePage932EntryNames();
 
 // The base folder and the names of 圧縮, as its command line gives them: a list (a separator
 // outside brackets) is packed from the folder all its names share, each name stored after that

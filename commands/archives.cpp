@@ -3,7 +3,6 @@
 #include "commands/archives.h"
 
 #include "commands/archive_sources.h"
-#include "encoding/cp932.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
@@ -22,15 +21,6 @@ using platform::ArchiveProblemKind;
 constexpr int kOptionTable = 202;
 // Problems listed in a message before the rest are only counted.
 constexpr size_t kListedProblems = 10;
-
-std::string LegacyToUtf8(std::string_view bytes) { return ToUtf8(DecodeCp932(bytes)); }
-
-bool FitsLegacy(std::string_view utf8) {
-  const ustring text = FromUtf8(utf8);
-  return DecodeCp932(EncodeCp932(text)) == text;
-}
-
-constexpr platform::EntryNameCodec kCodePage932Names{LegacyToUtf8, FitsLegacy, "CP932"};
 
 void PumpEvents() { Engine().Ui().PumpEvents(); }
 
@@ -106,7 +96,7 @@ void CompressCommand(StatementRecord& record, RunContext&) {
   request.kind = kind;
   request.baseFolder = platform::NativePath(sources.baseFolder);
   for (const ustring& name : sources.names) request.sources.push_back(platform::NativePath(name));
-  request.codec = kCodePage932Names;
+  request.codec = CodePage932EntryNames();
   request.pump = PumpEvents;
   platform::ArchiveReport report;
   try {
@@ -136,7 +126,7 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
       break;
     default:
       report = platform::UnpackArchive(platform::NativePath(archiveName),
-                                       platform::NativePath(folder), kCodePage932Names, PumpEvents);
+                                       platform::NativePath(folder), CodePage932EntryNames(), PumpEvents);
       break;
   }
   if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorDetail(report));

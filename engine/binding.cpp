@@ -25,7 +25,17 @@ std::vector<ustring> SplitAtMarks(ustring_view text) {
 }
 
 // Frames the particle's last unframed occurrence (preferring one followed by "、") in `w`.
+// Answers whether one was found.
+bool FrameOnce(ustring& w, ustring_view particle, bool skipFramed);
+
+// "へ" and "に" are the same particle: a list naming one finds the other as written.
 void FrameParticle(ustring& w, ustring_view particle, bool skipFramed) {
+  if (FrameOnce(w, particle, skipFramed)) return;
+  if (particle == u"へ") FrameOnce(w, u"に", skipFramed);
+  if (particle == u"に") FrameOnce(w, u"へ", skipFramed);
+}
+
+bool FrameOnce(ustring& w, ustring_view particle, bool skipFramed) {
   const ustring withComma = ustring(particle) + u"、";
   for (const ustring_view searched : {ustring_view(withComma), particle}) {
     long from = -1;
@@ -43,9 +53,10 @@ void FrameParticle(ustring& w, ustring_view particle, bool skipFramed) {
         w.insert(a - 1 + particle.size(), kMark);
         w.insert(a - 1, kMark);
       }
-      return;
+      return true;
     }
   }
+  return false;
 }
 }  // namespace
 

@@ -50,6 +50,9 @@ std::optional<ustring> ReadingOf(ustring_view text) {
   std::string reading;
   for (; node; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
+    // Blanks before a word are not part of any word; keep them as written.
+    if (node->rlength > node->length) reading.append(node->surface - (node->rlength - node->length),
+                                                     node->rlength - node->length);
     const std::string surface(node->surface, node->length);
     const std::string field = Field(node->feature, kReadingField);
     reading += field.empty() || field == "*" ? surface : field;

@@ -17,7 +17,8 @@ args=()
 actual=$(mktemp)
 # Each script gets a settings store of its own, never the user's.
 export XDG_CONFIG_HOME=$(mktemp -d)
-trap 'rm -rf "$actual" "$XDG_CONFIG_HOME"' EXIT
+export XDG_DATA_HOME=$(mktemp -d)
+trap 'rm -rf "$actual" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 cd "$(dirname "$script")" || exit 1
 timeout 20 "$wagoto" --headless "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2>&1
 status=$?

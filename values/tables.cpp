@@ -127,6 +127,9 @@ ustring CsvToTable(ustring_view csv) {
     ustring joined;
     for (size_t i = 0; i < cells.size(); ++i) {
       if (i + 1 == cells.size()) {
+        // A quote closed in the last cell ends the quoted field here; otherwise the next line
+        // would be read as if it were still inside the quotes.
+        if (CountOccurrences(cells[i], u"\"") == 1) inQuotes = !inQuotes;
         joined += cells[i];
         break;
       }

@@ -28,12 +28,7 @@ using platform::ArchiveFormat;
 using platform::ArchiveKind;
 using platform::ArchiveProblemKind;
 
-std::string LegacyToUtf8(std::string_view bytes) { return ToUtf8(DecodeCp932(bytes)); }
-bool FitsLegacy(std::string_view utf8) {
-  const ustring text = FromUtf8(utf8);
-  return DecodeCp932(EncodeCp932(text)) == text;
-}
-const platform::EntryNameCodec kCodec{LegacyToUtf8, FitsLegacy, "CP932"};
+const platform::EntryNameCodec& kCodec = CodePage932EntryNames();
 
 std::string Sjis(const char* utf8) { return EncodeCp932(FromUtf8(utf8)); }
 
@@ -285,6 +280,8 @@ TEST(ArchiveNames, HeaderNamesDecodeBeforeBackslashesSeparate) {
   EXPECT_EQ(platform::EntryNameToUtf8(Sjis("表\\ソフト.txt"), kCodec), "表/ソフト.txt");
   EXPECT_EQ(platform::EntryNameToUtf8("日本/語.txt", kCodec), "日本/語.txt");
   EXPECT_EQ(platform::EntryNameToUtf8("dir\\a.txt", kCodec), "dir/a.txt");
+  // A reader that already turned that 0x5C into "/" is undone.
+  EXPECT_EQ(platform::EntryNameToUtf8("\x95/\x83/.txt", kCodec), "表ソ.txt");
 }
 
 TEST(ArchiveNames, StoredNamesAndWildcards) {

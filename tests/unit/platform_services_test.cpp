@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 
 #include "encoding/cp932.h"
 #include "platform/channel_files.h"
+#include "platform/fonts.h"
 #include "platform/key_notation.h"
 #include "platform/process.h"
 #include "platform/registry_listing.h"
@@ -189,6 +191,16 @@ TEST(SystemInfoTest, VersionAndEnvironment) {
   EXPECT_EQ(platform::EnvironmentVariable(U("WAGORA_TEST_VARIABLE")), std::nullopt);
   EXPECT_EQ(platform::EnvironmentVariable(U("A=B")), std::nullopt);
   EXPECT_EQ(platform::EnvironmentVariable(U("")), std::nullopt);
+}
+
+TEST(FontsTest, FamiliesAreListedOnceInOrderUnderTheirJapaneseNames) {
+  const std::vector<ustring>& families = platform::FontFamilies();
+  for (size_t i = 1; i < families.size(); ++i) EXPECT_LT(families[i - 1], families[i]);
+  const auto has = [&](const char* name) {
+    return std::find(families.begin(), families.end(), U(name)) != families.end();
+  };
+  // The IPA fonts carry Japanese family names beside their Latin ones.
+  EXPECT_FALSE(has("IPAゴシック") && has("IPAGothic"));
 }
 
 // A runtime folder of its own for each channel test.

@@ -99,6 +99,8 @@ TEST(TablesTest, Dictionaries) {
 
 TEST(TablesTest, CsvBothWays) {
   EXPECT_EQ(ToUtf8(CsvToTable(U("1,\"a,b\",c\r\n2,x,\"y\""))), "1,a{**}b,c\r\n2,x,y");
+  // A quoted field that ends a line does not leave the next line inside quotes.
+  EXPECT_EQ(ToUtf8(CsvToTable(U("1,\"a,b\"\r\n2,c"))), "1,a{**}b\r\n2,c");
   EXPECT_EQ(ToUtf8(TableToCsv(U("1,a{**}b,c\r\n2,3"))), "1,\"a,b\",\"c\"\r\n2,3");
 }
 
