@@ -69,8 +69,67 @@ Index ReadIndex(ustring_view indexText) {
 }  // namespace
 
 void Variable::Changing() {
+  ChangingKeepingIndexes();
+  dictionary_.reset();
+  cells_.reset();
+}
+
+void Variable::ChangingKeepingIndexes() {
   AppendWatch::BeforeWrite(this);
   numberState_ = 0;
+}
+
+ustring Variable::DictionaryValue(ustring_view key) const {
+  if (!dictionary_) dictionary_ = std::make_unique<DictionaryIndex>(value_);
+  const auto line = dictionary_->LineOf(key);
+  if (!line) return {};
+  const size_t begin = *line + key.size() + 1;
+  size_t end = value_.find(kCRLF, begin);
+  if (end == ustring::npos) end = value_.size();
+  const ustring_view stored = ustring_view(value_).substr(begin, end - begin);
+  if (stored.find(u'{') == ustring_view::npos) return ustring(stored);
+  return ReplaceAll(stored, u"{/n}", kCRLF);
+}
+
+void Variable::StoreDictionaryEntry(ustring_view key, ustring_view value) {
+  const ustring line = ustring(key) + u"=" + ReplaceAll(value, kCRLF, u"{/n}");
+  if (value_.empty()) {
+    Set(line);
+    return;
+  }
+  if (!dictionary_) dictionary_ = std::make_unique<DictionaryIndex>(value_);
+  if (const auto start = dictionary_->LineOf(key)) {
+    size_t end = value_.find(kCRLF, *start);
+    if (end == ustring::npos) end = value_.size();
+    ustring replaced = value_;
+    replaced.replace(*start, end - *start, line);
+    Set(std::move(replaced));
+    return;
+  }
+  ChangingKeepingIndexes();
+  cells_.reset();
+  value_ += kCRLF;
+  const size_t lineStart = value_.size();
+  value_ += line;
+  dictionary_->AddLine(line, lineStart);
+}
+
+std::optional<ustring_view> Variable::RowCell(size_t k) const {
+  if (!cells_) cells_ = std::make_unique<CellIndex>(value_);
+  if (k == 0 || k > cells_->Count()) return std::nullopt;
+  const auto [begin, end] = cells_->Cell(k, value_.size());
+  return ustring_view(value_).substr(begin, end - begin);
+}
+
+bool Variable::AppendRowCell(size_t k, ustring_view escapedCell) {
+  if (!cells_) cells_ = std::make_unique<CellIndex>(value_);
+  if (k < 2 || k != cells_->Count() + 1 || !cells_->OnlyCommas()) return false;
+  ChangingKeepingIndexes();
+  dictionary_.reset();
+  cells_->AddSeparator(value_.size());
+  value_ += u',';
+  value_ += escapedCell;
+  return true;
 }
 
 void Variable::Set(ustring value) {
@@ -160,12 +219,18 @@ std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
   const auto column = ParseNumber(index.first);
   if (!column) {
     // A key: the whole index text is evaluated as the key.
-    return DictionaryGet(variable->Value(), EvaluateCopy(indexText));
+    return variable->DictionaryValue(EvaluateCopy(indexText));
   }
   const ustring& value = variable->Value();
   ustring row;
   long k;
   const long n = static_cast<long>(RoundHalfEven(*column));
+  if (index.second == -1 && n > 0) {
+    // One cell of the value read as a row: found through the variable's cell index.
+    const auto cell = variable->RowCell(static_cast<size_t>(n));
+    if (!cell) return ustring();
+    return UnescapeCell(*cell);
+  }
   if (index.second == -1) {
     row = value;
     k = n;
@@ -229,13 +294,24 @@ void StoreVariable(ustring_view target, ustring value) {
     indexText = ustring(target.substr(open + 1, close - open - 1));
   }
   const ustring name(target.substr(0, open));
-  ustring current = ReadVariable(name).value_or(ustring());
   const Index index = ReadIndex(indexText);
-  ustring composed;
   const auto column = ParseNumber(index.first);
   if (!column) {
-    composed = DictionaryPut(current, index.first, value);
-  } else {
+    Variable* variable = FindVariable(name);
+    if (!variable) variable = &engine.GlobalVariables.Obtain(name);
+    variable->StoreDictionaryEntry(index.first, value);
+    return;
+  }
+  if (index.second == -1 && *column >= 2 && *column <= kMaxGrowth) {
+    // Appending the next cell of a row is done in place.
+    Variable* variable = FindVariable(name);
+    if (variable && variable->AppendRowCell(static_cast<size_t>(RoundHalfEven(*column)), EscapeCell(value))) {
+      return;
+    }
+  }
+  ustring current = ReadVariable(name).value_or(ustring());
+  ustring composed;
+  {
     const long n = static_cast<long>(RoundHalfEven(*column));
     std::vector<ustring> rows;
     ustring row;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "prepare/records.h"
+#include "values/derived_index.h"
 #include "values/text.h"
 
 namespace wagora {
@@ -29,13 +30,29 @@ class Variable {
   // The number the value reads as when it reads as a number as a whole.
   std::optional<double> Number() const;
 
+  // The value as a dictionary: the value of `key` (line breaks restored; empty when absent), and
+  // storing one entry (replaced in place or appended).
+  ustring DictionaryValue(ustring_view key) const;
+  void StoreDictionaryEntry(ustring_view key, ustring_view value);
+
+  // The value as one row of cells: cell k (1-based) as written, or nothing when the row has
+  // fewer cells.
+  std::optional<ustring_view> RowCell(size_t k) const;
+  // Appends cell k when the row has exactly k - 1 cells separated by ","; false otherwise (the
+  // caller then stores the long way).
+  bool AppendRowCell(size_t k, ustring_view escapedCell);
+
  private:
   void Changing();
+  // A change the indexes follow themselves.
+  void ChangingKeepingIndexes();
 
   ustring name_;
   ustring value_;
   mutable double number_ = 0;
   mutable uint8_t numberState_ = 0;  // 0 not read yet, 1 a number, 2 not a number
+  mutable std::unique_ptr<DictionaryIndex> dictionary_;
+  mutable std::unique_ptr<CellIndex> cells_;
 };
 
 // Hashing and equality that ignore the case of Latin letters, without making folded copies.
