@@ -33,12 +33,9 @@ void RaiseHostCommand(ustring_view name, ustring_view text) {
 // Starts the program that a 起動 statement names; the process id on success.
 std::optional<int64_t> StartFromStatement(StatementRecord& record) {
   if (!ConfirmProtected(kProtectSystem)) return std::nullopt;
-  // The で argument chooses a window style (裏, 最小化, 最大化). A launcher on Linux cannot
-  // choose how another program's window first appears, so it is read and left unused.
-  std::vector<ustring> slots = {u"で"};
-  const ustring object = record.Object;
-  BindExtraParticles(record, slots);
-  const ustring commandLine = EvaluateWithConstants(kProgramNames, object);
+  // A で argument would choose the window style (裏, 最小化, 最大化); a launcher on Linux cannot
+  // choose how another program's window first appears, so the style is not read.
+  const ustring commandLine = EvaluateWithConstants(kProgramNames, record.Object);
   std::vector<std::string> words = platform::SplitCommandLine(ToUtf8(commandLine));
   if (!words.empty()) {
     // A program name written as a literal (「メモ帳」) names the program as the bare word does.

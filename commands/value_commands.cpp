@@ -158,11 +158,7 @@ const HandlerRow kRows[] = {
 }  // namespace
 
 void AssignValue(ustring_view target, const ustring& valueText) {
-  if (TryAppendAssignment(target, valueText)) return;
-  if (const auto number = EvaluateArithmetic(valueText)) {
-    StoreNumber(target, *number);
-    return;
-  }
+  if (TryQuickAssignment(target, valueText)) return;
   ustring text = valueText;
   StoreVariable(target, Evaluate(text));
 }

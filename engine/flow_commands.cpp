@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "commands/channel.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
@@ -18,7 +19,11 @@ namespace wagora {
 namespace {
 
 bool IsLoopEnd(const StatementRecord& record) {
-  return record.Text.find(u"繰り返") != ustring::npos && record.Text.find(u"終わり") != ustring::npos;
+  if (record.LoopEnd < 0) {
+    record.LoopEnd = record.Text.find(u"繰り返") != ustring::npos &&
+                     record.Text.find(u"終わり") != ustring::npos;
+  }
+  return record.LoopEnd == 1;
 }
 
 bool LoopLeft(const Wgt& engine) {
@@ -254,15 +259,19 @@ void WaitCommand(StatementRecord& record, RunContext&) {
   }
 }
 
-void PauseCommand(StatementRecord&, RunContext&) { Engine().Ui().PumpEvents(); }
+void PauseCommand(StatementRecord&, RunContext&) {
+  Engine().Ui().PumpEvents();
+  if (ChannelEnabled()) PollChannel();
+}
 
 void IdleCommand(StatementRecord&, RunContext&) {
   Wgt& engine = Engine();
   while (!engine.StopRequested) {
     engine.Ui().PumpEvents();
     if (engine.StopRequested) break;
+    if (ChannelEnabled()) PollChannel();
     // Nothing can ever happen any more: waiting would only hang.
-    if (!engine.Ui().CanDeliverEvents()) break;
+    if (!engine.Ui().CanDeliverEvents() && !ChannelEnabled()) break;
     platform::SleepMs(20);
   }
 }

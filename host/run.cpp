@@ -1,4 +1,5 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
+#include "commands/channel.h"
 #include "commands/command_table.h"
 #include "functions/function_table.h"
 #include "values/evaluate.h"
@@ -75,7 +76,8 @@ void Wgt::ResetRuntime() {
 }
 
 void Wgt::TearDown() {
-  // Windows, menus, plug-ins, media and the inter-program channel close here as they arrive.
+  // Windows, menus, plug-ins and media close here as they arrive.
+  EndChannel();
 }
 
 void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {

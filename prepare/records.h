@@ -50,6 +50,7 @@ struct StatementRecord {
   ustring Target;
   ustring Extra;
   std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
+  mutable int8_t LoopEnd = -1;        // whether Text ends a block loop; -1 not looked at yet
 };
 
 struct ProgramUnit {

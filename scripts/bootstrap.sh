@@ -13,7 +13,7 @@ packages=(
   libmecab-dev mecab-ipadic-utf8 libarchive-dev libcurl4-openssl-dev libglib2.0-dev
   python3 lua5.4
   googletest libgtest-dev
-  xvfb xauth xdotool fonts-ipafont
+  xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
 )
 
 install_packages() {

@@ -1,7 +1,9 @@
 // Calculate: tokenising, conversion to postfix order and evaluation on a stack of doubles.
 #include "values/calculate.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -25,8 +27,17 @@ struct Token {
 
 using Program = std::vector<Token>;
 
-std::unordered_map<ustring, std::shared_ptr<const Program>>& Cache() {
-  static std::unordered_map<ustring, std::shared_ptr<const Program>> cache;
+// Looked up by the text as written, without copying it.
+struct TextHash {
+  using is_transparent = void;
+  size_t operator()(ustring_view text) const { return std::hash<ustring_view>{}(text); }
+};
+
+using ProgramCache =
+    std::unordered_map<ustring, std::shared_ptr<const Program>, TextHash, std::equal_to<>>;
+
+ProgramCache& Cache() {
+  static ProgramCache cache;
   return cache;
 }
 
@@ -256,16 +267,27 @@ void ClearCalculationCache() { Cache().clear(); }
 double Calculate(ustring_view text) {
   auto& cache = Cache();
   std::shared_ptr<const Program> program;
-  if (const auto it = cache.find(ustring(text)); it != cache.end()) {
+  if (const auto it = cache.find(text); it != cache.end()) {
     program = it->second;
   } else {
     program = Compile(text);
     cache.emplace(ustring(text), program);
   }
   // Evaluating operands may run procedures that calculate too: the program is held here.
-  std::vector<double> slots(program->size() + 1, 0.0);
+  // Short expressions keep their stack in place; long ones on the heap.
+  constexpr size_t kInPlace = 32;
+  double inPlace[kInPlace];
+  std::vector<double> onHeap;
+  const size_t slotCount = program->size() + 1;
+  double* slots = inPlace;
+  if (slotCount > kInPlace) {
+    onHeap.assign(slotCount, 0.0);
+    slots = onHeap.data();
+  } else {
+    std::fill(inPlace, inPlace + slotCount, 0.0);
+  }
   long h = 0;
-  const long size = static_cast<long>(slots.size());
+  const long size = static_cast<long>(slotCount);
   for (const Token& token : *program) {
     if (token.isOperator) {
       if (h - 2 >= 0 && h - 1 < size) {

@@ -272,17 +272,15 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   return value;
 }
 
-std::optional<double> EvaluateArithmetic(const ustring& text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
-  const PlanPointer plan = PlanFor(text);
-  if (plan->kind != Plan::kArithmetic) return std::nullopt;
-  DepthGuard guard;
-  return Calculate(plan->trimmed);
-}
-
-bool TryAppendAssignment(ustring_view target, const ustring& valueText) {
+bool TryQuickAssignment(ustring_view target, const ustring& valueText) {
   if (target.find_first_of(u"（(") != ustring_view::npos) return false;
   const PlanPointer plan = PlanFor(valueText);
+  if (plan->kind == Plan::kArithmetic) {
+    if (evaluationDepth >= kMaxEvaluationDepth) return false;
+    DepthGuard guard;
+    StoreNumber(target, Calculate(plan->trimmed));
+    return true;
+  }
   if (plan->kind != Plan::kConcat) return false;
   const PlanPointer first = PlanFor(plan->parts.front());
   if (first->kind != Plan::kResolve || !first->args.empty() ||

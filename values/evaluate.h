@@ -32,14 +32,11 @@ void ClearContextConstants();
 using PropertyReader = bool (*)(ustring_view name, ustring_view args, ustring& value);
 void SetPropertyReader(PropertyReader reader);
 
-// The number an arithmetic text computes to, or nothing when the text is not arithmetic (its
-// value then comes from Evaluate).
-std::optional<double> EvaluateArithmetic(const ustring& text);
-
-// Runs an assignment `target` := `valueText` when the value is the target itself followed by
-// "＆" and more: the pieces are appended in place instead of copying the whole text each time.
-// False (nothing done) when the assignment is not of that form.
-bool TryAppendAssignment(ustring_view target, const ustring& valueText);
+// Runs an assignment `target` := `valueText` to a plain variable when the value is arithmetic
+// (the number is stored with its text) or the target itself followed by "＆" and more (the
+// pieces are appended in place instead of copying the whole text each time). False (nothing
+// done) for any other assignment.
+bool TryQuickAssignment(ustring_view target, const ustring& valueText);
 
 // Forgets what was learned about texts (start of a run).
 void ClearEvaluationCache();

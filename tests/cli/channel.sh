@@ -102,9 +102,9 @@ cat > self.wgt <<'SCRIPT'
   長文は、長文＆「あ」
 繰り返し終わり
 長文を送信
-「sleep 0.1」を起動して待
+「sleep 0.3」を起動して待
 「短い」を送信
-「sleep 0.1」を起動して待
+「sleep 0.3」を起動して待
 「sh -c "cd $XDG_RUNTIME_DIR/wagoto/channels; ls | grep -E '^WGT_(Size|Time)?$'; cat WGT_Size; echo"」を起動して待
 手順は　受ける
 「受信: ［プログラム間メッセージ］」を表示

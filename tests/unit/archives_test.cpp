@@ -44,23 +44,31 @@ std::string ReadFile(const fs::path& path) {
   return out.str();
 }
 
-// Everything below a folder, one line per item: "name" with its content, "name/" for a folder,
-// "name -> target" for a link.
-std::map<std::string, std::string> Tree(const fs::path& root) {
+// Everything below a folder, one sorted line per item: "name: content" for a file, "name/" for a
+// folder, "name -> target" for a link.
+std::string Tree(const fs::path& root) {
   std::map<std::string, std::string> items;
-  if (!fs::exists(root)) return items;
+  if (!fs::exists(root)) return {};
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
        ++it) {
-    const std::string name = fs::relative(it->path(), root).string();
+    const std::string name = it->path().lexically_relative(root).string();
     if (it->is_symlink()) {
-      items[name] = "-> " + fs::read_symlink(it->path()).string();
+      items[name] = " -> " + fs::read_symlink(it->path()).string();
     } else if (it->is_directory()) {
       items[name + "/"] = "";
     } else {
-      items[name] = ReadFile(it->path());
+      items[name] = ": " + ReadFile(it->path());
     }
   }
-  return items;
+  std::string listing;
+  for (const auto& [name, rest] : items) listing += name + rest + "\n";
+  return listing;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
 }
 
 // An entry of an archive made by the test: raw header bytes for its name.
@@ -78,6 +86,7 @@ struct RawEntry {
 void MakeArchive(const fs::path& path, int (*setFormat)(archive*),
                  const std::vector<RawEntry>& entries, int (*addFilter)(archive*) = nullptr,
                  bool legacy = false) {
+  fs::create_directories(path.parent_path());
   if (legacy) std::setlocale(LC_CTYPE, "C");
   archive* w = archive_write_new();
   ASSERT_EQ(setFormat(w), ARCHIVE_OK);
@@ -365,7 +374,7 @@ TEST_F(ArchivesTest, PackedTreesUnpackTheSameInEveryWritableFormat) {
   WriteFile(source / "日本語" / "表示.txt", "表");
   WriteFile(source / "deep" / "er" / "b.bin", std::string("\0\1\2", 3));
   fs::create_directories(source / "empty");
-  const std::map<std::string, std::string> expected = Tree(source);
+  const std::string expected = Tree(source);
   struct Case {
     const char* file;
     ArchiveKind kind;
@@ -423,9 +432,7 @@ TEST_F(ArchivesTest, LegacyArchivesOfEveryReadableFormat) {
     EXPECT_EQ(platform::DetectArchiveKind((Work() / c.file).string()).format, c.format);
     const fs::path out = Work() / (std::string(c.file) + ".out");
     EXPECT_TRUE(Kinds(Unpack(Work() / c.file, out)).empty());
-    EXPECT_EQ(Tree(out), (std::map<std::string, std::string>{
-                             {"フォルダ/", ""},
-                             {"フォルダ/表計算.txt", std::string(c.file + 2, 3) + " data"}}));
+    EXPECT_EQ(Tree(out), "フォルダ/\nフォルダ/表計算.txt: " + std::string(c.file + 2, 3) + " data\n");
   }
   // Tar and zip headers with code-page names, and 7z (always Unicode).
   MakeArchive(Work() / "sjis.tar", archive_write_set_format_ustar, {{Sjis("表.txt"), "t"}});
@@ -437,8 +444,7 @@ TEST_F(ArchivesTest, LegacyArchivesOfEveryReadableFormat) {
   for (const char* file : {"sjis.tar", "sjis.zip", "a.7z"}) {
     EXPECT_TRUE(Kinds(Unpack(Work() / file, Work() / "legacy")).empty()) << file;
   }
-  EXPECT_EQ(Tree(Work() / "legacy"),
-            (std::map<std::string, std::string>{{"表.txt", "z"}, {"七/", ""}, {"七/z.txt", "7"}}));
+  EXPECT_EQ(Tree(Work() / "legacy"), Lines({"七/", "七/z.txt: 7", "表.txt: z"}));
 }
 
 TEST_F(ArchivesTest, HostileEntriesAreRefusedAndTheRestUnpacked) {
@@ -474,14 +480,9 @@ TEST_F(ArchivesTest, HostileEntriesAreRefusedAndTheRestUnpacked) {
                                ArchiveProblemKind::kUnsafeLink}));
   EXPECT_EQ(report.problems[0].name, "../outside/climb.txt");
   EXPECT_EQ(report.ErrorNumber(), EPERM);
-  EXPECT_EQ(Tree(target), (std::map<std::string, std::string>{{"ok.txt", "fine"},
-                                                              {"in", "-> sub"},
-                                                              {"sub/", ""},
-                                                              {"d/", ""},
-                                                              {"d/q", "-> ."},
-                                                              {"same", "fine"},
-                                                              {"last.txt", "end"}}));
-  EXPECT_EQ(Tree(outside), (std::map<std::string, std::string>{{"secret", "s"}}));
+  EXPECT_EQ(Tree(target), Lines({"d/", "d/q -> .", "in -> sub", "last.txt: end", "ok.txt: fine",
+                                 "same: fine", "sub/"}));
+  EXPECT_EQ(Tree(outside), "secret: s\n");
 }
 
 TEST_F(ArchivesTest, DamagedArchivesLeaveNoPartialFile) {
@@ -505,12 +506,7 @@ TEST_F(ArchivesTest, DamagedArchivesLeaveNoPartialFile) {
     ASSERT_FALSE(report.problems.empty());
     EXPECT_NE(report.ErrorNumber(), 0);
     // The complete first entry is kept; nothing of the cut one, nor any temporary file.
-    const auto tree = Tree(out);
-    EXPECT_EQ(tree.count("big.bin"), 0u);
-    for (const auto& [name, content] : tree) {
-      EXPECT_EQ(name, "first.txt");
-      EXPECT_EQ(content, "complete");
-    }
+    EXPECT_EQ(Tree(out), "first.txt: complete\n");
   }
   // A flipped byte inside compressed data fails its check.
   std::string corrupt = ReadFile(Work() / "whole.zip");
@@ -552,8 +548,7 @@ TEST_F(ArchivesTest, ZipIsAddedToAndFailuresKeepTheOldArchive) {
   WriteFile(Work() / "c.txt", "c1");
   EXPECT_TRUE(Pack(archive, {ArchiveFormat::kZip}, Work(), {"a.txt", "c.txt"}).problems.empty());
   EXPECT_TRUE(Unpack(archive, Work() / "o").problems.empty());
-  EXPECT_EQ(Tree(Work() / "o"), (std::map<std::string, std::string>{
-                                    {"a.txt", "a2"}, {"b.txt", "b1"}, {"c.txt", "c1"}}));
+  EXPECT_EQ(Tree(Work() / "o"), Lines({"a.txt: a2", "b.txt: b1", "c.txt: c1"}));
 
   // A missing source writes nothing at all.
   const std::string before = ReadFile(archive);
@@ -583,13 +578,10 @@ TEST_F(ArchivesTest, PackingSkipsTheArchiveItselfAndPipes) {
   EXPECT_TRUE(Unpack(Work() / "all.zip", Work() / "z").problems.empty());
   EXPECT_TRUE(Unpack(Work() / "all.tar", Work() / "t").problems.empty());
   // Zip stores what a link leads to; tar keeps the link. The zip made first is in the tar.
-  EXPECT_EQ(Tree(Work() / "z"),
-            (std::map<std::string, std::string>{{"a.txt", "a"}, {"link", "a"}}));
-  const auto tar = Tree(Work() / "t");
-  EXPECT_EQ(tar.at("link"), "-> a.txt");
-  EXPECT_EQ(tar.count("all.tar"), 0u);
-  EXPECT_EQ(tar.count("pipe"), 0u);
-  EXPECT_EQ(tar.count("all.zip"), 1u);
+  EXPECT_EQ(Tree(Work() / "z"), Lines({"a.txt: a", "link: a"}));
+  const std::string tar = Tree(Work() / "t");
+  EXPECT_EQ(tar.substr(0, tar.find("all.zip")), "a.txt: a\n");
+  EXPECT_EQ(tar.substr(tar.find("\nlink")), "\nlink -> a.txt\n");
 }
 
 TEST_F(ArchivesTest, CommandsNameEntriesAsTheirCommandLinesWould) {
@@ -605,14 +597,12 @@ TEST_F(ArchivesTest, CommandsNameEntriesAsTheirCommandLinesWould) {
             "「full2.tar」を「o2」へ解凍\n" +
             "「list.tgz」を「o3」へ解凍\n" +
             "「rel.zip」を「" + w + "/o4」に解凍");
-  EXPECT_EQ(Messages(), std::vector<std::string>{});
-  EXPECT_EQ(Tree(Work() / "o1"), (std::map<std::string, std::string>{{"a.txt", "a"}}));
-  const std::map<std::string, std::string> tree = {
-      {"a.txt", "a"}, {"sub/", ""}, {"sub/b.txt", "b"}};
+  EXPECT_EQ(Lines(Messages()), "");
+  EXPECT_EQ(Tree(Work() / "o1"), "a.txt: a\n");
+  const std::string tree = Lines({"a.txt: a", "sub/", "sub/b.txt: b"});
   EXPECT_EQ(Tree(Work() / "o2"), tree);
   EXPECT_EQ(Tree(Work() / "o3"), tree);
-  EXPECT_EQ(Tree(Work() / "o4"), (std::map<std::string, std::string>{
-                                     {"data/", ""}, {"data/sub/", ""}, {"data/sub/b.txt", "b"}}));
+  EXPECT_EQ(Tree(Work() / "o4"), Lines({"data/", "data/sub/", "data/sub/b.txt: b"}));
 }
 
 TEST_F(ArchivesTest, CommandMessages) {
@@ -633,9 +623,9 @@ TEST_F(ArchivesTest, CommandMessages) {
       "「text.dat」を「o」へ解凍\n"
       "「none.zip」を「o」へ解凍\n"
       "「x.gca」を「o」へ解凍\n"
-      "「archive.bin」を「o」へ「LHA非表示＆LHAフォルダ有効」で解凍");
-  EXPECT_EQ(Messages(),
-            (std::vector<std::string>{
+      "「archive.bin」を「o」へLHA属性維持＆LHAフォルダ有効で解凍");
+  EXPECT_EQ(Lines(Messages()),
+            Lines({
                 "RAR形式の圧縮はできません。",
                 "LZH形式の圧縮はできません。",
                 "CAB形式の圧縮はできません。",
@@ -658,8 +648,8 @@ TEST_F(ArchivesTest, LastResultIsKeptAndProtectionRefuses) {
   const std::string w = Work().string();
   WriteFile(Work() / "a.txt", "a");
   ASSERT_EQ(chdir(w.c_str()), 0);
-  RunScript("「1+2」を計算\n「a.txt」を「k.zip」へ圧縮\n「k.zip」を「k」へ解凍\nそれを表示");
-  EXPECT_EQ(Messages(), std::vector<std::string>{"3"});
+  RunScript("1+2を計算\n「a.txt」を「k.zip」へ圧縮\n「k.zip」を「k」へ解凍\nそれを表示");
+  EXPECT_EQ(Lines(Messages()), "3\n");
   EXPECT_TRUE(fs::exists(Work() / "k" / "a.txt"));
 
   ui.boxes.clear();

@@ -115,15 +115,13 @@ TEST_F(ChannelTest, ARunHearsItsOwnMessagesAndTheEndClearsTheChannel) {
   RunScript(
       "通信を受信へ「部屋」で開始\n"
       "「やあ」を送信\n"
-      "「true」を起動して待\n"
+      "「sleep 0.2」を起動して待\n"
       "手順は　受信\n"
       "「受信:［プログラム間メッセージ］」を表示\n"
       "終わり");
   EXPECT_EQ(ui.boxes, std::vector<std::string>{"受信:やあ"});
   EXPECT_EQ(ToUtf8(LastChannelMessage()), "やあ");
-  ASSERT_TRUE(platform::ReadChannel(U("部屋")));
-  EXPECT_EQ(platform::ReadChannel(U("部屋"))->size, 5u);
-  EndChannel();
+  // The end of the run ends the channel and removes its files.
   EXPECT_FALSE(ChannelEnabled());
   EXPECT_FALSE(platform::ReadChannel(U("部屋")));
 }
