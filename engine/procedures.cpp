@@ -2,6 +2,7 @@
 // procedures.
 #include "engine/procedures.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/binding.h"
@@ -21,43 +22,26 @@ struct Parameter {
   ustring particle;  // for a particle list: the particle after "］"
 };
 
-// The parameter list of a procedure; `positional` is set unless every specification is
-// "［name］particle".
+// The parameter list of a procedure: items "name" (by position) or "［name］particle" (by
+// particle). One plain item makes the whole list positional; an item with "］" then contributes
+// the text after it.
 std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
+  const std::vector<ustring> items = SplitList(text);
+  positional = std::any_of(items.begin(), items.end(),
+                           [](const ustring& item) { return item.find(u'］') == ustring::npos; });
   std::vector<Parameter> parameters;
-  positional = false;
-  size_t begin = 0;
-  while (true) {
-    const size_t comma = text.find(u',', begin);
-    const ustring spec = text.substr(begin, comma == ustring::npos ? ustring::npos : comma - begin);
+  for (const ustring& item : items) {
     Parameter parameter;
-    const size_t close = spec.find(u'］');
-    if (close == ustring::npos) {
-      positional = true;
-      parameter.name = spec;
+    const size_t close = item.find(u'］');
+    if (positional) {
+      parameter.name = close == ustring::npos ? item : item.substr(close + 1);
     } else {
-      parameter.particle = spec.substr(close + 1);
-      const size_t open = spec.find(u'［');
-      parameter.name = open == ustring::npos || open > close ? spec.substr(0, close)
-                                                             : spec.substr(open + 1, close - open - 1);
+      parameter.particle = item.substr(close + 1);
+      const size_t open = item.find(u'［');
+      parameter.name = open == ustring::npos || open > close ? item.substr(0, close)
+                                                             : item.substr(open + 1, close - open - 1);
     }
     parameters.push_back(std::move(parameter));
-    if (comma == ustring::npos) break;
-    begin = comma + 1;
-  }
-  if (positional) {
-    // In a positional list a specification with "］" contributes the text after it.
-    size_t i = 0;
-    begin = 0;
-    while (true) {
-      const size_t comma = text.find(u',', begin);
-      const ustring spec = text.substr(begin, comma == ustring::npos ? ustring::npos : comma - begin);
-      const size_t close = spec.find(u'］');
-      parameters[i].name = close == ustring::npos ? spec : spec.substr(close + 1);
-      ++i;
-      if (comma == ustring::npos) break;
-      begin = comma + 1;
-    }
   }
   return parameters;
 }
