@@ -14,15 +14,14 @@ class NameTable {
  public:
   // Adds an entry under `key`; an existing key is left as it is and false is answered.
   bool Add(ustring_view key, Entry entry) {
-    ustring folded = FoldCase(key);
-    if (index_.contains(folded)) return false;
-    index_.emplace(std::move(folded), entries_.size());
+    if (index_.find(key) != index_.end()) return false;
+    index_.emplace(ustring(key), entries_.size());
     entries_.push_back(std::make_unique<Entry>(std::move(entry)));
     return true;
   }
 
   Entry* Find(ustring_view key) const {
-    const auto it = index_.find(FoldCase(key));
+    const auto it = index_.find(key);
     return it == index_.end() ? nullptr : entries_[it->second].get();
   }
 
@@ -30,7 +29,7 @@ class NameTable {
 
   // Removes a key; later entries keep their order.
   bool Remove(ustring_view key) {
-    const auto it = index_.find(FoldCase(key));
+    const auto it = index_.find(key);
     if (it == index_.end()) return false;
     const size_t removed = it->second;
     index_.erase(it);
@@ -58,7 +57,7 @@ class NameTable {
 
  private:
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::unordered_map<ustring, size_t> index_;
+  std::unordered_map<ustring, size_t, FoldedHash, FoldedEqual> index_;
 };
 
 }  // namespace wagora

@@ -147,6 +147,16 @@ bool EqualsIgnoreCase(ustring_view a, ustring_view b) {
   return true;
 }
 
+size_t FoldedHash::operator()(ustring_view text) const {
+  // FNV-1a over the folded characters.
+  size_t hash = 14695981039346656037ull;
+  for (char16_t c : text) {
+    hash ^= FoldChar(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 ustring IntToText(long long value) {
   const std::string s = std::to_string(value);
   return ustring(s.begin(), s.end());

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <functional>
 #include <string_view>
 
 namespace wagora {
@@ -33,6 +34,22 @@ bool EndsWith(ustring_view text, ustring_view suffix);
 // Lower-cases Latin letters A-Z and full-width Ａ-Ｚ; other characters stay.
 ustring FoldCase(ustring_view text);
 bool EqualsIgnoreCase(ustring_view a, ustring_view b);
+
+// Hashing and equality that ignore the case of Latin letters, without making folded copies.
+struct FoldedHash {
+  using is_transparent = void;
+  size_t operator()(ustring_view text) const;
+};
+struct FoldedEqual {
+  using is_transparent = void;
+  bool operator()(ustring_view a, ustring_view b) const { return EqualsIgnoreCase(a, b); }
+};
+
+// Exact hashing of texts that finds a key by a view, without copying it.
+struct TextHashExact {
+  using is_transparent = void;
+  size_t operator()(ustring_view text) const { return std::hash<ustring_view>{}(text); }
+};
 
 // Decimal text of an integer.
 ustring IntToText(long long value);

@@ -159,15 +159,6 @@ std::optional<double> Variable::Number() const {
   return std::nullopt;
 }
 
-size_t FoldedHash::operator()(ustring_view text) const {
-  // FNV-1a over the folded characters.
-  size_t hash = 14695981039346656037ull;
-  for (char16_t c : text) {
-    hash ^= Fold(c);
-    hash *= 1099511628211ull;
-  }
-  return hash;
-}
 
 Variable* VariableTable::Find(ustring_view name) {
   const auto it = variables_.find(name);

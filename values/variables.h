@@ -55,16 +55,6 @@ class Variable {
   mutable std::unique_ptr<CellIndex> cells_;
 };
 
-// Hashing and equality that ignore the case of Latin letters, without making folded copies.
-struct FoldedHash {
-  using is_transparent = void;
-  size_t operator()(ustring_view text) const;
-};
-struct FoldedEqual {
-  using is_transparent = void;
-  bool operator()(ustring_view a, ustring_view b) const { return EqualsIgnoreCase(a, b); }
-};
-
 class VariableTable {
  public:
   Variable* Find(ustring_view name);
