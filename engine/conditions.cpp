@@ -262,9 +262,19 @@ void ExecuteIf(Wgt& engine, const ustring& object) {
 }
 
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
-  const ustring first = ExtractBracketed(text, u'［', u'］');
-  if (first == text || first.empty()) return EvaluateCondition(mode, text);
-  for (const ustring& group : Groups(text)) {
+  // The ［…］ groups of a text, found once per text; none when it is a single condition.
+  static std::unordered_map<ustring, std::shared_ptr<const std::vector<ustring>>> groupsOf;
+  std::shared_ptr<const std::vector<ustring>> groups;
+  if (const auto it = groupsOf.find(ustring(text)); it != groupsOf.end()) {
+    groups = it->second;
+  } else {
+    const ustring first = ExtractBracketed(text, u'［', u'］');
+    if (first != text && !first.empty()) groups = std::make_shared<const std::vector<ustring>>(Groups(text));
+    if (groupsOf.size() >= 10000) groupsOf.clear();
+    groupsOf.emplace(ustring(text), groups);
+  }
+  if (!groups) return EvaluateCondition(mode, text);
+  for (const ustring& group : *groups) {
     const bool value = EvaluateCondition(mode, group);
     if (anyOf && value) return true;
     if (!anyOf && !value) return false;
@@ -272,11 +282,26 @@ bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
   return !anyOf;
 }
 
-bool EvaluateCondition(int mode, ustring_view text) {
+namespace {
+
+// How a condition text reads, worked out once per text and mode: where its sign is, what it
+// compares, and the texts to evaluate at each use.
+struct ConditionPlan {
+  bool valid = false;
+  int mode = kEqual;
+  bool keyword = false;
+  ustring leftText;
+  ustring rightText;  // evaluated unless a keyword or a range/alternative replaced it
+  ustring pattern;
+  ustring lowText;    // range and alternatives
+  ustring highText;
+};
+
+ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
+  ConditionPlan plan;
   size_t sign = 0;
   size_t signLength = 0;
-  const bool modeFromWord = mode != kEqual;
-  if (!modeFromWord) {
+  if (mode == kEqual) {
     static const std::pair<ustring_view, int> kSigns[] = {
         {u"＞＝", kGreaterOrEqual}, {u"＜＝", kLessOrEqual}, {u"＜＞", kNotEqual},
         {u"！＝", kNotEqual},       {u"＞", kGreater},       {u"＜", kLess},
@@ -300,18 +325,13 @@ bool EvaluateCondition(int mode, ustring_view text) {
       }
     }
   }
-  if (sign == 0) {
-    ShowNumberedError(3, kIconWarning);
-    return false;
-  }
-  ustring left = EvaluateCopy(text.substr(0, sign - 1));
+  if (sign == 0) return plan;
+  plan.valid = true;
+  plan.leftText = ustring(text.substr(0, sign - 1));
   const ustring rightText(text.substr(sign - 1 + signLength));
-  ustring right;
-  ustring pattern;
-  bool keyword = false;
   if (rightText.size() >= 2 && rightText.front() == u'"' && rightText.back() == u'"') {
-    keyword = true;
-    pattern = rightText.substr(1, rightText.size() - 2);
+    plan.keyword = true;
+    plan.pattern = rightText.substr(1, rightText.size() - 2);
     static const std::pair<ustring_view, int> kKeywords[] = {
         {u"存在する", kExists}, {u"ファイル", kFile},       {u"フォルダ", kFolder},
         {u"大文字", kUpperCase}, {u"小文字", kLowerCase},  {u"ひらがな", kHiragana},
@@ -320,20 +340,54 @@ bool EvaluateCondition(int mode, ustring_view text) {
     };
     mode = kPattern;
     for (const auto& [word, wordMode] : kKeywords) {
-      if (pattern == word) mode = wordMode;
+      if (plan.pattern == word) mode = wordMode;
     }
   }
-  ustring low, high;
   if (const size_t from = rightText.find(u" から "); from != ustring::npos) {
     mode = kRange;
-    low = EvaluateCopy(ustring_view(rightText).substr(0, from));
-    high = EvaluateCopy(ustring_view(rightText).substr(from + 4));
+    plan.lowText = rightText.substr(0, from);
+    plan.highText = rightText.substr(from + 4);
   } else if (const size_t either = rightText.find(u" または "); either != ustring::npos) {
     mode = kEitherOf;
-    low = EvaluateCopy(ustring_view(rightText).substr(0, either));
-    high = EvaluateCopy(ustring_view(rightText).substr(either + 5));
-  } else if (!keyword) {
-    right = EvaluateCopy(rightText);
+    plan.lowText = rightText.substr(0, either);
+    plan.highText = rightText.substr(either + 5);
+  } else if (!plan.keyword) {
+    plan.rightText = rightText;
+  }
+  plan.mode = mode;
+  return plan;
+}
+
+std::shared_ptr<const ConditionPlan> ConditionPlanFor(int mode, ustring_view text) {
+  static std::unordered_map<ustring, std::shared_ptr<const ConditionPlan>> plans;
+  ustring key(text);
+  key.push_back(static_cast<char16_t>(mode));
+  if (const auto it = plans.find(key); it != plans.end()) return it->second;
+  if (plans.size() >= 10000) plans.clear();
+  auto plan = std::make_shared<const ConditionPlan>(MakeConditionPlan(mode, text));
+  plans.emplace(std::move(key), plan);
+  return plan;
+}
+
+}  // namespace
+
+bool EvaluateCondition(int mode, ustring_view text) {
+  // Held here: evaluating the operands may run this same condition again.
+  const std::shared_ptr<const ConditionPlan> plan = ConditionPlanFor(mode, text);
+  if (!plan->valid) {
+    ShowNumberedError(3, kIconWarning);
+    return false;
+  }
+  mode = plan->mode;
+  ustring left = EvaluateCopy(plan->leftText);
+  ustring right;
+  ustring pattern = plan->pattern;
+  ustring low, high;
+  if (mode == kRange || mode == kEitherOf) {
+    low = EvaluateCopy(plan->lowText);
+    high = EvaluateCopy(plan->highText);
+  } else if (!plan->keyword) {
+    right = EvaluateCopy(plan->rightText);
   }
   Canonicalise(left, right);
   const auto leftNumber = ParseNumber(left);
