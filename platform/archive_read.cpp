@@ -355,7 +355,8 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     archive_entry* entry = nullptr;
     const int r = archive_read_next_header(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
-    if (count == 0 && (r == ARCHIVE_FATAL || KindOfOpened(a.get()).format == ArchiveFormat::kNone)) {
+    // A recognised format that fails at once is damaged; anything else is no archive at all.
+    if (count == 0 && KindOfOpened(a.get()).format == ArchiveFormat::kNone) {
       report.problems.push_back({ArchiveProblemKind::kNotArchive, ErrnoOf(a.get(), EILSEQ),
                                  archivePath});
       break;

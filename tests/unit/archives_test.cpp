@@ -465,6 +465,9 @@ TEST_F(ArchivesTest, HostileEntriesAreRefusedAndTheRestUnpacked) {
                   // A link that looks inside by its text but leaves through an earlier link.
                   {"d/q", "", AE_IFLNK, "."},
                   {"d/trick", "", AE_IFLNK, "q/../.."},
+                  // The same, with the leaving link arriving after the one that uses it.
+                  {"e/trick", "", AE_IFLNK, "r/../.."},
+                  {"e/r", "", AE_IFLNK, "."},
                   {"hard", "", AE_IFREG, "", "../outside/secret"},
                   {"same", "", AE_IFREG, "", "ok.txt"},
                   {"last.txt", "end"},
@@ -477,11 +480,12 @@ TEST_F(ArchivesTest, HostileEntriesAreRefusedAndTheRestUnpacked) {
                                ArchiveProblemKind::kUnsafeName, ArchiveProblemKind::kUnsafeName,
                                ArchiveProblemKind::kUnsafeLink, ArchiveProblemKind::kUnsafeLink,
                                ArchiveProblemKind::kThroughLink, ArchiveProblemKind::kUnsafeLink,
-                               ArchiveProblemKind::kUnsafeLink}));
+                               ArchiveProblemKind::kUnsafeLink, ArchiveProblemKind::kUnsafeLink}));
+  EXPECT_EQ(report.problems.back().name, "e/trick");
   EXPECT_EQ(report.problems[0].name, "../outside/climb.txt");
   EXPECT_EQ(report.ErrorNumber(), EPERM);
-  EXPECT_EQ(Tree(target), Lines({"d/", "d/q -> .", "in -> sub", "last.txt: end", "ok.txt: fine",
-                                 "same: fine", "sub/"}));
+  EXPECT_EQ(Tree(target), Lines({"d/", "d/q -> .", "e/", "e/r -> .", "in -> sub", "last.txt: end",
+                                 "ok.txt: fine", "same: fine", "sub/"}));
   EXPECT_EQ(Tree(outside), "secret: s\n");
 }
 
