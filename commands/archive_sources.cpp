@@ -9,7 +9,9 @@ namespace wagora {
 
 namespace {
 
-bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+bool IsSeparator(char16_t c) {
+  return c == u'/' || c == u'\\';
+}
 
 size_t LastSeparator(ustring_view path) {
   for (size_t i = path.size(); i > 0; --i) {
@@ -24,7 +26,9 @@ ustring_view FolderPart(ustring_view path) {
   return slash == ustring_view::npos ? ustring_view() : path.substr(0, slash + 1);
 }
 
-bool IsFullPath(ustring_view path) { return !path.empty() && IsSeparator(path.front()); }
+bool IsFullPath(ustring_view path) {
+  return !path.empty() && IsSeparator(path.front());
+}
 
 // The longest folder every path lies in, cut after a separator. Separators compare alike.
 ustring CommonFolder(const std::vector<ustring>& paths) {

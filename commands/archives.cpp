@@ -2,6 +2,9 @@
 // archive into a folder.
 #include "commands/archives.h"
 
+#include <cerrno>
+#include <exception>
+
 #include "commands/archive_sources.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
@@ -22,28 +25,40 @@ constexpr int kOptionTable = 202;
 // Problems listed in a message before the rest are only counted.
 constexpr size_t kListedProblems = 10;
 
-void PumpEvents() { Engine().Ui().PumpEvents(); }
+void PumpEvents() {
+  Engine().Ui().PumpEvents();
+}
 
 // The options of either command: option names joined by "＆" are concatenated. The switches were
 // meant for the archivers' own windows and attribute handling; here every archive is handled the
 // same way whatever they say, but the text is still evaluated as a script may rely on.
 void EvaluateOptions(const ustring& optionText) {
-  if (!optionText.empty()) EvaluateWithConstants(kOptionTable, ReplaceAll(optionText, u"＆", u"＋"));
+  if (!optionText.empty()) {
+    EvaluateWithConstants(kOptionTable, ReplaceAll(optionText, u"＆", u"＋"));
+  }
 }
 
 ustring ProblemLine(const platform::ArchiveProblem& problem) {
   const ustring name = FromUtf8(problem.name);
   switch (problem.kind) {
-    case ArchiveProblemKind::kMissing: return u"見つかりません：" + name;
-    case ArchiveProblemKind::kNotArchive: return u"書庫として読めません：" + name;
-    case ArchiveProblemKind::kDamaged: return u"書庫が壊れているか途中で切れています：" + name;
-    case ArchiveProblemKind::kUnsupported: return u"扱えない形式です：" + name;
-    case ArchiveProblemKind::kUnsafeName: return u"展開先の外を指すため展開しませんでした：" + name;
+    case ArchiveProblemKind::kMissing:
+      return u"見つかりません：" + name;
+    case ArchiveProblemKind::kNotArchive:
+      return u"書庫として読めません：" + name;
+    case ArchiveProblemKind::kDamaged:
+      return u"書庫が壊れているか途中で切れています：" + name;
+    case ArchiveProblemKind::kUnsupported:
+      return u"扱えない形式です：" + name;
+    case ArchiveProblemKind::kUnsafeName:
+      return u"展開先の外を指すため展開しませんでした：" + name;
     case ArchiveProblemKind::kUnsafeLink:
       return u"展開先の外を指すリンクのため展開しませんでした：" + name;
     case ArchiveProblemKind::kThroughLink:
       return u"リンクを経由するため展開しませんでした：" + name;
-    case ArchiveProblemKind::kWriteFailed: return u"書き込めませんでした：" + name;
+    case ArchiveProblemKind::kWriteFailed:
+      return u"書き込めませんでした：" + name;
+    case ArchiveProblemKind::kUnreadable:
+      return u"読み込めませんでした：" + name;
   }
   return name;
 }
@@ -58,8 +73,8 @@ ustring ErrorDetail(const platform::ArchiveReport& report) {
   }
   if (problems.size() > kListedProblems) {
     detail += kCRLF;
-    detail += u"ほか" + IntToText(static_cast<long long>(problems.size() - kListedProblems)) +
-              u"件";
+    detail +=
+        u"ほか" + IntToText(static_cast<long long>(problems.size() - kListedProblems)) + u"件";
   }
   return detail;
 }
@@ -71,6 +86,8 @@ platform::ArchiveKind KindOfArchive(ustring_view name) {
   return platform::DetectArchiveKind(platform::NativePath(name));
 }
 
+// Both commands write files, so the protection of file changes guards them as it guards the other
+// commands that write files.
 void CompressCommand(StatementRecord& record, RunContext&) {
   if (!ConfirmProtected(kProtectFiles)) return;
   std::vector<ustring> slots = {u"で", u"から"};
@@ -83,8 +100,11 @@ void CompressCommand(StatementRecord& record, RunContext&) {
   const platform::ArchiveKind kind = KindOfArchive(archiveName);
   switch (kind.format) {
     case ArchiveFormat::kZip:
-    case ArchiveFormat::kTar: break;
-    case ArchiveFormat::kNone: ShowNumberedError(206, kIconError); return;
+    case ArchiveFormat::kTar:
+      break;
+    case ArchiveFormat::kNone:
+      ShowNumberedError(206, kIconError);
+      return;
     default:
       // Only zip and the tar family can be written here.
       ShowNumberedError(205, kIconError, UpperExtension(archiveName));
@@ -99,6 +119,7 @@ void CompressCommand(StatementRecord& record, RunContext&) {
   request.codec = CodePage932EntryNames();
   request.pump = PumpEvents;
   platform::ArchiveReport report;
+  // Whatever fails while packing is reported like a refused write, never passed on.
   try {
     report = platform::PackArchive(request);
   } catch (const std::exception&) {
@@ -118,15 +139,18 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
   const platform::ArchiveKind kind = KindOfArchive(archiveName);
   platform::ArchiveReport report;
   switch (kind.format) {
-    case ArchiveFormat::kNone: ShowNumberedError(206, kIconError); return;
+    case ArchiveFormat::kNone:
+      ShowNumberedError(206, kIconError);
+      return;
     case ArchiveFormat::kGca:
       // No library reads this format on Linux.
       report.problems.push_back(
           {ArchiveProblemKind::kUnsupported, ENOTSUP, platform::NativePath(archiveName)});
       break;
     default:
-      report = platform::UnpackArchive(platform::NativePath(archiveName),
-                                       platform::NativePath(folder), CodePage932EntryNames(), PumpEvents);
+      report =
+          platform::UnpackArchive(platform::NativePath(archiveName), platform::NativePath(folder),
+                                  CodePage932EntryNames(), PumpEvents);
       break;
   }
   if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorDetail(report));

@@ -34,14 +34,15 @@ struct EntryNameCodec {
 };
 
 enum class ArchiveProblemKind {
-  kMissing,       // a source file or the archive itself does not exist
-  kNotArchive,    // the archive cannot be read as any format (or is damaged from the start)
-  kDamaged,       // the archive ends early or its data is corrupt
-  kUnsupported,   // a format or entry that cannot be handled (encrypted, device, gca)
-  kUnsafeName,    // an entry names a place outside the target folder
-  kUnsafeLink,    // a link entry points outside the target folder
-  kThroughLink,   // an entry would be written through a link
-  kWriteFailed,   // the file system refused a write
+  kMissing,      // a source file or the archive itself does not exist
+  kNotArchive,   // the archive cannot be read as any format (or is damaged from the start)
+  kDamaged,      // the archive ends early or its data is corrupt
+  kUnsupported,  // a format or entry that cannot be handled (encrypted, device, gca)
+  kUnsafeName,   // an entry names a place outside the target folder
+  kUnsafeLink,   // a link entry points outside the target folder
+  kThroughLink,  // an entry would be written through a link
+  kWriteFailed,  // the file system refused a write
+  kUnreadable,   // a source file or folder cannot be read
 };
 
 struct ArchiveProblem {

@@ -43,8 +43,8 @@ int OpenStep(int parentFd, const std::string& step, bool create) {
   }
   if (fd < 0 && (errno == ELOOP || errno == ENOTDIR)) {
     struct stat info {};
-    const bool isLink = fstatat(parentFd, step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-                        S_ISLNK(info.st_mode);
+    const bool isLink =
+        fstatat(parentFd, step.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(info.st_mode);
     errno = isLink ? ELOOP : ENOTDIR;
   }
   return fd;
@@ -73,8 +73,8 @@ UniqueFd CreateTemporaryFile(int folderFd, int mode, std::string& name) {
   static std::atomic<unsigned> counter{0};
   for (int attempt = 0; attempt < 100; ++attempt) {
     name = ".wagoto-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int fd = openat(folderFd, name.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    const int fd =
+        openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
   }
   return UniqueFd();
@@ -100,7 +100,7 @@ bool MakeTargetFolder(const std::string& path) {
     errno = ENOTDIR;
     return false;
   }
-  for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
     if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
     if (slash == std::string::npos) break;
@@ -108,10 +108,12 @@ bool MakeTargetFolder(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool LinkStaysInside(int rootFd, const std::vector<std::string>& linkSteps, std::string_view target) {
+bool LinkStaysInside(int rootFd, const std::vector<std::string>& linkSteps,
+                     std::string_view target) {
   if (target.empty() || target.front() == '/') return false;
   // `resolved` holds real folders below the root (or names not made yet), never a link.
-  std::vector<std::string> resolved(linkSteps.begin(), linkSteps.end() - (linkSteps.empty() ? 0 : 1));
+  std::vector<std::string> resolved(linkSteps.begin(),
+                                    linkSteps.end() - (linkSteps.empty() ? 0 : 1));
   std::deque<std::string> pending;
   auto prepend = [&pending](std::string_view text) {
     std::deque<std::string> steps;

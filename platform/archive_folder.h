@@ -63,6 +63,7 @@ bool MakeTargetFolder(const std::string& path);
 // Whether a link at `linkSteps` below the root whose text is `target` leads to a place inside the
 // root when followed through what the folder holds now: links already there are followed, names
 // that do not exist yet are taken as written. An absolute target is outside.
-bool LinkStaysInside(int rootFd, const std::vector<std::string>& linkSteps, std::string_view target);
+bool LinkStaysInside(int rootFd, const std::vector<std::string>& linkSteps,
+                     std::string_view target);
 
 }  // namespace wagora::platform

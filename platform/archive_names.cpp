@@ -19,13 +19,15 @@ std::vector<std::string_view> SplitSteps(std::string_view path) {
   return steps;
 }
 
-char16_t FoldLatin(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+char16_t FoldLatin(char16_t c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
 
 }  // namespace
 
 std::string EntryNameToUtf8(std::string_view raw, const EntryNameCodec& codec) {
-  std::string name = IsValidUtf8(raw) || !codec.legacyToUtf8 ? std::string(raw)
-                                                              : codec.legacyToUtf8(raw);
+  std::string name =
+      IsValidUtf8(raw) || !codec.legacyToUtf8 ? std::string(raw) : codec.legacyToUtf8(raw);
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
@@ -67,7 +69,9 @@ std::string JoinSteps(const std::vector<std::string>& steps, size_t count) {
   return path;
 }
 
-bool HasWildcard(std::string_view text) { return text.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(std::string_view text) {
+  return text.find_first_of("*?") != std::string::npos;
+}
 
 bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*" || pattern == "*") return true;

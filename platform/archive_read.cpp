@@ -64,12 +64,18 @@ Reader OpenReader(const std::string& path, const EntryNameCodec& codec) {
 
 ArchiveFilter FilterOf(archive* a) {
   switch (archive_filter_code(a, 0)) {
-    case ARCHIVE_FILTER_NONE: return ArchiveFilter::kNone;
-    case ARCHIVE_FILTER_GZIP: return ArchiveFilter::kGzip;
-    case ARCHIVE_FILTER_BZIP2: return ArchiveFilter::kBzip2;
-    case ARCHIVE_FILTER_COMPRESS: return ArchiveFilter::kCompress;
-    case ARCHIVE_FILTER_XZ: return ArchiveFilter::kXz;
-    default: return ArchiveFilter::kOther;
+    case ARCHIVE_FILTER_NONE:
+      return ArchiveFilter::kNone;
+    case ARCHIVE_FILTER_GZIP:
+      return ArchiveFilter::kGzip;
+    case ARCHIVE_FILTER_BZIP2:
+      return ArchiveFilter::kBzip2;
+    case ARCHIVE_FILTER_COMPRESS:
+      return ArchiveFilter::kCompress;
+    case ARCHIVE_FILTER_XZ:
+      return ArchiveFilter::kXz;
+    default:
+      return ArchiveFilter::kOther;
   }
 }
 
@@ -78,20 +84,33 @@ ArchiveKind KindOfOpened(archive* a) {
   ArchiveKind kind;
   kind.filter = FilterOf(a);
   switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
-    case ARCHIVE_FORMAT_LHA: kind.format = ArchiveFormat::kLzh; break;
-    case ARCHIVE_FORMAT_ZIP: kind.format = ArchiveFormat::kZip; break;
-    case ARCHIVE_FORMAT_CAB: kind.format = ArchiveFormat::kCab; break;
+    case ARCHIVE_FORMAT_LHA:
+      kind.format = ArchiveFormat::kLzh;
+      break;
+    case ARCHIVE_FORMAT_ZIP:
+      kind.format = ArchiveFormat::kZip;
+      break;
+    case ARCHIVE_FORMAT_CAB:
+      kind.format = ArchiveFormat::kCab;
+      break;
     case ARCHIVE_FORMAT_TAR:
     case ARCHIVE_FORMAT_CPIO:
-    case ARCHIVE_FORMAT_AR: kind.format = ArchiveFormat::kTar; break;
+    case ARCHIVE_FORMAT_AR:
+      kind.format = ArchiveFormat::kTar;
+      break;
     case ARCHIVE_FORMAT_RAR:
-    case ARCHIVE_FORMAT_RAR_V5: kind.format = ArchiveFormat::kRar; break;
-    case ARCHIVE_FORMAT_7ZIP: kind.format = ArchiveFormat::kSevenZip; break;
+    case ARCHIVE_FORMAT_RAR_V5:
+      kind.format = ArchiveFormat::kRar;
+      break;
+    case ARCHIVE_FORMAT_7ZIP:
+      kind.format = ArchiveFormat::kSevenZip;
+      break;
     case ARCHIVE_FORMAT_RAW:
       // The raw reader takes any bytes; only a compressed single file counts as an archive.
       if (kind.filter != ArchiveFilter::kNone) kind.format = ArchiveFormat::kTar;
       break;
-    default: break;
+    default:
+      break;
   }
   return kind;
 }
@@ -108,7 +127,11 @@ std::string RawEntryName(const std::string& archivePath) {
 class Unpacker {
  public:
   Unpacker(archive* a, int rootFd, const EntryNameCodec& codec, ArchiveReport& report)
-      : a_(a), rootFd_(rootFd), folders_(rootFd), codec_(codec), report_(report),
+      : a_(a),
+        rootFd_(rootFd),
+        folders_(rootFd),
+        codec_(codec),
+        report_(report),
         buffer_(new char[kBufferSize]) {}
 
   void Entry(archive_entry* entry, const std::string& name);
@@ -357,8 +380,8 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     if (r == ARCHIVE_EOF) break;
     // A recognised format that fails at once is damaged; anything else is no archive at all.
     if (count == 0 && KindOfOpened(a.get()).format == ArchiveFormat::kNone) {
-      report.problems.push_back({ArchiveProblemKind::kNotArchive, ErrnoOf(a.get(), EILSEQ),
-                                 archivePath});
+      report.problems.push_back(
+          {ArchiveProblemKind::kNotArchive, ErrnoOf(a.get(), EILSEQ), archivePath});
       break;
     }
     if (r == ARCHIVE_FATAL || r == ARCHIVE_FAILED) {
@@ -373,8 +396,7 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     failedBefore = false;
     const bool raw = (archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
     const char* rawName = archive_entry_pathname(entry);
-    lastName = raw ? RawEntryName(archivePath)
-                   : EntryNameToUtf8(rawName ? rawName : "", codec);
+    lastName = raw ? RawEntryName(archivePath) : EntryNameToUtf8(rawName ? rawName : "", codec);
     unpacker.Entry(entry, lastName);
     if (unpacker.fatal) break;
     if (pump && count % 32 == 31) pump();

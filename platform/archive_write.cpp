@@ -56,24 +56,24 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder + "/" + name;
 }
 
-std::vector<std::string> SortedChildren(const std::string& folder) {
-  std::vector<std::string> names;
+// The names in a folder, sorted so that archives come out the same each time; false with errno set
+// when the folder cannot be read.
+bool SortedChildren(const std::string& folder, std::vector<std::string>& names) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return names;
+  if (!dir) return false;
   while (const dirent* d = readdir(dir)) {
     const std::string_view name = d->d_name;
     if (name != "." && name != "..") names.emplace_back(name);
   }
   closedir(dir);
   std::sort(names.begin(), names.end());
-  return names;
+  return true;
 }
 
 // Gathers what the sources name, as the archivers' recursive switch does.
 class Gatherer {
  public:
-  Gatherer(const PackRequest& request, ArchiveReport& report)
-      : request_(request), report_(report) {
+  Gatherer(const PackRequest& request, ArchiveReport& report) : request_(request), report_(report) {
     struct stat info {};
     if (stat(request.archivePath.c_str(), &info) == 0) {
       archiveDevice_ = info.st_dev;
@@ -111,8 +111,14 @@ void Gatherer::Source(const std::string& source) {
   const std::string folder = absolute ? folderPart : JoinPath(request_.baseFolder, folderPart);
   if (HasWildcard(last)) {
     const size_t before = items.size();
-    for (const std::string& name : SortedChildren(folder)) {
-      if (MatchesWildcard(last, name)) Add(JoinPath(folder, name), StoredEntryName(folderPart + name));
+    std::vector<std::string> children;
+    if (!SortedChildren(folder, children)) {
+      Missing(source, errno);
+      return;
+    }
+    for (const std::string& name : children) {
+      if (MatchesWildcard(last, name))
+        Add(JoinPath(folder, name), StoredEntryName(folderPart + name));
     }
     if (items.size() == before) Missing(source, ENOENT);
     return;
@@ -148,7 +154,12 @@ void Gatherer::Add(const std::string& diskPath, const std::string& name) {
     if (!name.empty() && names_.insert(name + "/").second) {
       items.push_back({diskPath, name + "/", info, {}});
     }
-    for (const std::string& child : SortedChildren(diskPath)) {
+    std::vector<std::string> children;
+    if (!SortedChildren(diskPath, children)) {
+      report_.problems.push_back({ArchiveProblemKind::kUnreadable, errno, diskPath});
+      return;
+    }
+    for (const std::string& child : children) {
       Add(JoinPath(diskPath, child), name.empty() ? child : name + "/" + child);
     }
     return;
@@ -198,11 +209,20 @@ bool Packer::Open(int fd, bool legacyNames) {
     r = archive_write_set_format_pax_restricted(w);
     if (r == ARCHIVE_OK) {
       switch (request_.kind.filter) {
-        case ArchiveFilter::kGzip: r = archive_write_add_filter_gzip(w); break;
-        case ArchiveFilter::kBzip2: r = archive_write_add_filter_bzip2(w); break;
-        case ArchiveFilter::kCompress: r = archive_write_add_filter_compress(w); break;
-        case ArchiveFilter::kXz: r = archive_write_add_filter_xz(w); break;
-        default: break;
+        case ArchiveFilter::kGzip:
+          r = archive_write_add_filter_gzip(w);
+          break;
+        case ArchiveFilter::kBzip2:
+          r = archive_write_add_filter_bzip2(w);
+          break;
+        case ArchiveFilter::kCompress:
+          r = archive_write_add_filter_compress(w);
+          break;
+        case ArchiveFilter::kXz:
+          r = archive_write_add_filter_xz(w);
+          break;
+        default:
+          break;
       }
     }
   }
@@ -230,7 +250,10 @@ bool Packer::WriteItem(const PackItem& item) {
   UniqueFd file;
   if (isFile) {
     file = UniqueFd(open(item.diskPath.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return Failed(item.diskPath, errno);
+    if (!file.Valid()) {
+      report_.problems.push_back({ArchiveProblemKind::kUnreadable, errno, item.diskPath});
+      return false;
+    }
   }
   if (archive_write_header(w, entry.get()) < ARCHIVE_WARN) {
     return Failed(item.diskPath, ErrnoOf(w, EIO));
@@ -244,7 +267,8 @@ bool Packer::WriteItem(const PackItem& item) {
     ssize_t n = read(file.Get(), buffer_.get(), want);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return Failed(item.diskPath, errno);
+      report_.problems.push_back({ArchiveProblemKind::kUnreadable, errno, item.diskPath});
+      return false;
     }
     if (n == 0) {
       std::fill_n(buffer_.get(), want, '\0');

@@ -30,7 +30,9 @@ using platform::ArchiveProblemKind;
 
 const platform::EntryNameCodec& kCodec = CodePage932EntryNames();
 
-std::string Sjis(const char* utf8) { return EncodeCp932(FromUtf8(utf8)); }
+std::string Sjis(const char* utf8) {
+  return EncodeCp932(FromUtf8(utf8));
+}
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
   fs::create_directories(path.parent_path());
@@ -76,8 +78,8 @@ struct RawEntry {
   std::string name;
   std::string data;
   mode_t type = AE_IFREG;
-  std::string link;  // symbolic link target
-  std::string hardlink;
+  std::string link = {};  // symbolic link target
+  std::string hardlink = {};
 };
 
 // Writes an archive with libarchive: `setFormat` picks the format, names go in as raw bytes.
@@ -90,7 +92,9 @@ void MakeArchive(const fs::path& path, int (*setFormat)(archive*),
   if (legacy) std::setlocale(LC_CTYPE, "C");
   archive* w = archive_write_new();
   ASSERT_EQ(setFormat(w), ARCHIVE_OK);
-  if (addFilter) ASSERT_EQ(addFilter(w), ARCHIVE_OK);
+  if (addFilter) {
+    ASSERT_EQ(addFilter(w), ARCHIVE_OK);
+  }
   ASSERT_EQ(archive_write_open_filename(w, path.c_str()), ARCHIVE_OK);
   for (const RawEntry& e : entries) {
     archive_entry* entry = archive_entry_new();
@@ -270,17 +274,24 @@ TEST(ArchiveNames, SafeStepsRefuseWhatLeavesTheFolder) {
     bool safe;
     const char* steps;
   } cases[] = {
-      {"a/b.txt", true, "a/b.txt"},       {"./a//b/", true, "a/b"},
-      {"", true, ""},                      {"../x", false, ""},
-      {"a/../../x", false, ""},            {"a/..", false, ""},
-      {"/etc/passwd", false, ""},          {"C:/Windows/x", false, ""},
-      {"c:x", false, ""},                  {"a/b..c/..d", true, "a/b..c/..d"},
+      {"a/b.txt", true, "a/b.txt"},
+      {"./a//b/", true, "a/b"},
+      {"", true, ""},
+      {"../x", false, ""},
+      {"a/../../x", false, ""},
+      {"a/..", false, ""},
+      {"/etc/passwd", false, ""},
+      {"C:/Windows/x", false, ""},
+      {"c:x", false, ""},
+      {"a/b..c/..d", true, "a/b..c/..d"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const auto steps = platform::SafeEntrySteps(c.name);
     ASSERT_EQ(steps.has_value(), c.safe);
-    if (steps) EXPECT_EQ(platform::JoinSteps(*steps, steps->size()), c.steps);
+    if (steps) {
+      EXPECT_EQ(platform::JoinSteps(*steps, steps->size()), c.steps);
+    }
   }
 }
 
@@ -301,8 +312,8 @@ TEST(ArchiveNames, StoredNamesAndWildcards) {
     const char* name;
     bool match;
   } cases[] = {
-      {"*.*", "noext", true},   {"*.txt", "A.TXT", true},  {"*.txt", "a.txt.bak", false},
-      {"a?c", "abc", true},     {"a?c", "ac", false},      {"日*", "日本.txt", true},
+      {"*.*", "noext", true},     {"*.txt", "A.TXT", true},   {"*.txt", "a.txt.bak", false},
+      {"a?c", "abc", true},       {"a?c", "ac", false},       {"日*", "日本.txt", true},
       {"*a*b*c", "xaxbxc", true}, {"*a*b*c", "xaxbx", false},
   };
   for (const Case& c : cases) {
@@ -432,7 +443,8 @@ TEST_F(ArchivesTest, LegacyArchivesOfEveryReadableFormat) {
     EXPECT_EQ(platform::DetectArchiveKind((Work() / c.file).string()).format, c.format);
     const fs::path out = Work() / (std::string(c.file) + ".out");
     EXPECT_TRUE(Kinds(Unpack(Work() / c.file, out)).empty());
-    EXPECT_EQ(Tree(out), "フォルダ/\nフォルダ/表計算.txt: " + std::string(c.file + 2, 3) + " data\n");
+    EXPECT_EQ(Tree(out),
+              "フォルダ/\nフォルダ/表計算.txt: " + std::string(c.file + 2, 3) + " data\n");
   }
   // Tar and zip headers with code-page names, and 7z (always Unicode).
   MakeArchive(Work() / "sjis.tar", archive_write_set_format_ustar, {{Sjis("表.txt"), "t"}});
@@ -563,6 +575,14 @@ TEST_F(ArchivesTest, ZipIsAddedToAndFailuresKeepTheOldArchive) {
   EXPECT_EQ(Kinds(Pack(Work() / "y.zip", {ArchiveFormat::kZip}, Work(), {"*.none"})),
             std::vector<ArchiveProblemKind>{ArchiveProblemKind::kMissing});
   EXPECT_FALSE(fs::exists(Work() / "y.zip"));
+  // A source that cannot be read stops the whole archive (root reads everything).
+  if (geteuid() != 0) {
+    WriteFile(Work() / "locked.txt", "l");
+    fs::permissions(Work() / "locked.txt", fs::perms::none);
+    EXPECT_EQ(Kinds(Pack(archive, {ArchiveFormat::kZip}, Work(), {"locked.txt"})),
+              std::vector<ArchiveProblemKind>{ArchiveProblemKind::kUnreadable});
+    EXPECT_EQ(ReadFile(archive), before);
+  }
   // A "zip" that is no zip is not overwritten.
   WriteFile(Work() / "text.zip", "text");
   EXPECT_EQ(Kinds(Pack(Work() / "text.zip", {ArchiveFormat::kZip}, Work(), {"a.txt"})),
@@ -593,14 +613,12 @@ TEST_F(ArchivesTest, CommandsNameEntriesAsTheirCommandLinesWould) {
   WriteFile(Work() / "data" / "a.txt", "a");
   WriteFile(Work() / "data" / "sub" / "b.txt", "b");
   ASSERT_EQ(chdir(w.c_str()), 0);
-  RunScript("「" + w + "/data/a.txt」を「" + w + "/full.zip」へ圧縮\n" +
-            "「" + w + "\\data\\」を「full2.tar」へ圧縮\n" +
+  RunScript("「" + w + "/data/a.txt」を「" + w + "/full.zip」へ圧縮\n" + "「" + w +
+            "\\data\\」を「full2.tar」へ圧縮\n" +
             "「a.txt,sub/b.txt」を「list.tgz」へ「data」から圧縮\n" +
-            "「data/sub」を「rel.zip」へ圧縮\n" +
-            "「full.zip」を「o1」へ解凍\n" +
-            "「full2.tar」を「o2」へ解凍\n" +
-            "「list.tgz」を「o3」へ解凍\n" +
-            "「rel.zip」を「" + w + "/o4」に解凍");
+            "「data/sub」を「rel.zip」へ圧縮\n" + "「full.zip」を「o1」へ解凍\n" +
+            "「full2.tar」を「o2」へ解凍\n" + "「list.tgz」を「o3」へ解凍\n" + "「rel.zip」を「" +
+            w + "/o4」に解凍");
   EXPECT_EQ(Lines(Messages()), "");
   EXPECT_EQ(Tree(Work() / "o1"), "a.txt: a\n");
   const std::string tree = Lines({"a.txt: a", "sub/", "sub/b.txt: b"});
@@ -658,8 +676,8 @@ TEST_F(ArchivesTest, LastResultIsKeptAndProtectionRefuses) {
 
   ui.boxes.clear();
   // File changes protected.
-  ASSERT_TRUE(
-      platform::WriteRegistryValue(u"HKEY_CURRENT_USER\\Software\\Wagoto\\Secure", u"Key", u"1125"));
+  ASSERT_TRUE(platform::WriteRegistryValue(u"HKEY_CURRENT_USER\\Software\\Wagoto\\Secure", u"Key",
+                                           u"1125"));
   RunScript("「a.txt」を「p.zip」へ圧縮\n「k.zip」を「p」へ解凍");
   EXPECT_EQ(ui.boxes.size(), 2u);
   EXPECT_FALSE(fs::exists(Work() / "p.zip"));
