@@ -9,6 +9,7 @@
 #include "commands/general.h"
 #include "commands/http.h"
 #include "commands/restore_command.h"
+#include "commands/settings.h"
 #include "commands/show.h"
 #include "commands/string_commands.h"
 #include "commands/value_commands.h"
@@ -41,6 +42,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kGeneralCommandTable,
     kFileCommandTable,
     kArchiveCommandTable,
+    kSettingsCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
@@ -51,6 +53,7 @@ const HandlerRow kEngineSettings[] = {
 const std::span<const HandlerRow> kSettingFamilies[] = {
     kEngineSettings,
     kGeneralSettingTable,
+    kSettingsSettingTable,
 };
 
 CommandHandler FindIn(std::span<const std::span<const HandlerRow>> families, ustring_view key) {

@@ -3,7 +3,7 @@
 // answered "yes", and a step that fails is skipped without a message.
 #include "commands/files_shell.h"
 
-#include "commands/settings_targets.h"
+#include "commands/settings.h"
 #include "engine/errors.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"

@@ -272,6 +272,7 @@ const FunctionRow kRows[] = {
     {u"エラーファイル", ErrorFileFunction},
     {u"エラー行", ErrorLineFunction},
     {u"設定", SettingFunction},
+    {u"設定ファイル", SettingsFileFunction},
     {u"画面のマウスの横", ScreenMouseXFunction},
     {u"画面のマウスの縦", ScreenMouseYFunction},
     {u"起動中プログラム一覧", ProgramListFunction},

@@ -2,7 +2,6 @@
 #include "commands/channel.h"
 #include "commands/command_table.h"
 #include "functions/function_table.h"
-#include "values/evaluate.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
@@ -12,6 +11,8 @@
 #include "platform/os.h"
 #include "platform/settings_store.h"
 #include "prepare/prepare.h"
+#include "values/evaluate.h"
+#include "values/profile_file.h"
 #include "values/random.h"
 #include "values/variables.h"
 
@@ -67,6 +68,7 @@ void Wgt::ResetRuntime() {
   ClearConditionCache();
   CollPlugin.Clear();
   ResetProgress();
+  SetCurrentSettingsFile(u"");
   CurrentIndex = 0;
   CurrentUnit = 0;
   CallDepth = 0;

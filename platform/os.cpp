@@ -1,13 +1,14 @@
 // Operating-system services on Linux.
 #include "platform/os.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -78,6 +79,29 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
     unlink(temporary.c_str());
     errno = saved;
   }
+  return ok;
+}
+
+bool UpdateFileLocked(const std::string& path, const FileChange& change) {
+  if (path.empty()) return false;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  // The folder is locked rather than the file, which the update replaces by another.
+  const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0) return false;
+  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  bool ok = true;
+  std::optional<std::string> current;
+  if (PathExists(path)) {
+    current = ReadFileBytes(path);
+    ok = current.has_value() && access(path.c_str(), W_OK) == 0;
+  }
+  if (ok) {
+    const std::optional<std::string> replacement = change(current);
+    if (replacement) ok = WriteFileAtomically(path, *replacement);
+  }
+  close(lock);  // releases the lock
   return ok;
 }
 

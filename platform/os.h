@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ bool ChangeDirectory(const std::string& path);
 // renamed over the target, so that no half-written file is ever left. False on failure (the old
 // file, if any, is then untouched).
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Rewrites a file under a lock on its folder: `change` receives the current content (nothing
+// when the file does not exist) and answers the new content, or nothing to leave the file as it
+// is. Two processes updating files of one folder this way never lose each other's changes. False
+// when the file exists but cannot be read or written, or the new content cannot be written.
+using FileChange = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+bool UpdateFileLocked(const std::string& path, const FileChange& change);
 
 // Milliseconds since an arbitrary start, increasing (32-bit, wraps like the tick counter).
 uint32_t TickCount();

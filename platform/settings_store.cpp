@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <initializer_list>
+#include <string>
 
 #include "platform/os.h"
 
@@ -53,6 +55,24 @@ void BindText(sqlite3_stmt* statement, int index, ustring_view text) {
   sqlite3_bind_text(statement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// A statement with its text parameters bound; finalised when it goes out of scope.
+struct Statement {
+  sqlite3_stmt* handle = nullptr;
+  Statement(Database& db, const std::string& sql, std::initializer_list<ustring_view> parameters) {
+    if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &handle, nullptr) != SQLITE_OK) return;
+    int index = 1;
+    for (const ustring_view parameter : parameters) BindText(handle, index++, parameter);
+  }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(handle); }
+  int Step() { return handle ? sqlite3_step(handle) : SQLITE_ERROR; }
+};
+
+// Keys below a key: the same text followed by "\" and more. The column compares without regard
+// to ASCII letter case, and "\" sorts just before "]", so the range holds exactly those keys.
+constexpr const char* kBelow = "(key > ?1 || '\\' AND key < ?1 || ']')";
+
 }  // namespace
 
 std::string SettingsDatabasePath() {
@@ -62,20 +82,11 @@ std::string SettingsDatabasePath() {
 std::optional<ustring> ReadRegistryValue(ustring_view keyPath, ustring_view valueName) {
   Database db;
   if (!FileExists(SettingsDatabasePath()) || !Open(db, false)) return std::nullopt;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle, "SELECT value FROM registry WHERE key = ? AND name = ?", -1,
-                         &statement, nullptr) != SQLITE_OK) {
-    return std::nullopt;
-  }
-  BindText(statement, 1, keyPath);
-  BindText(statement, 2, valueName);
-  std::optional<ustring> result;
-  if (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    result = FromUtf8(text ? text : "");
-  }
-  sqlite3_finalize(statement);
-  return result;
+  Statement select(db, "SELECT value FROM registry WHERE key = ? AND name = ?",
+                   {keyPath, valueName});
+  if (select.Step() != SQLITE_ROW) return std::nullopt;
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+  return FromUtf8(text ? text : "");
 }
 
 std::optional<ustring> ReadAppSetting(ustring_view section, ustring_view key) {
@@ -85,18 +96,30 @@ std::optional<ustring> ReadAppSetting(ustring_view section, ustring_view key) {
 bool WriteRegistryValue(ustring_view keyPath, ustring_view valueName, ustring_view value) {
   Database db;
   if (!Open(db, true)) return false;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle,
-                         "INSERT INTO registry (key, name, value) VALUES (?, ?, ?) "
-                         "ON CONFLICT (key, name) DO UPDATE SET value = excluded.value",
-                         -1, &statement, nullptr) != SQLITE_OK) {
+  Statement upsert(db,
+                   "INSERT INTO registry (key, name, value) VALUES (?, ?, ?) "
+                   "ON CONFLICT (key, name) DO UPDATE SET value = excluded.value",
+                   {keyPath, valueName, value});
+  return upsert.Step() == SQLITE_DONE;
+}
+
+bool DeleteRegistryKey(ustring_view keyPath, bool withSubkeys) {
+  if (!FileExists(SettingsDatabasePath())) return false;
+  Database db;
+  if (!Open(db, true)) return false;
+  // The check and the deletion are one transaction: another writer cannot add a subkey between.
+  if (sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
     return false;
   }
-  BindText(statement, 1, keyPath);
-  BindText(statement, 2, valueName);
-  BindText(statement, 3, value);
-  const bool ok = sqlite3_step(statement) == SQLITE_DONE;
-  sqlite3_finalize(statement);
+  Statement below(db, std::string("SELECT 1 FROM registry WHERE ") + kBelow + " LIMIT 1",
+                  {keyPath});
+  const int found = below.Step();
+  bool ok = false;
+  if (found == SQLITE_DONE || (found == SQLITE_ROW && withSubkeys)) {
+    Statement erase(db, std::string("DELETE FROM registry WHERE key = ?1 OR ") + kBelow, {keyPath});
+    ok = erase.Step() == SQLITE_DONE && sqlite3_changes(db.handle) > 0;
+  }
+  sqlite3_exec(db.handle, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
   return ok;
 }
 

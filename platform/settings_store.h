@@ -20,6 +20,11 @@ std::optional<ustring> ReadAppSetting(ustring_view section, ustring_view key);
 // Writes a string value, creating the database when needed. False on failure.
 bool WriteRegistryValue(ustring_view keyPath, ustring_view valueName, ustring_view value);
 
+// Deletes a key with its values. Without `withSubkeys` a key that still has subkeys is refused;
+// with it, every key below goes too. False when the key does not exist or the database cannot
+// be written.
+bool DeleteRegistryKey(ustring_view keyPath, bool withSubkeys);
+
 // The database file used for the current user.
 std::string SettingsDatabasePath();
 

@@ -88,6 +88,54 @@ std::optional<ustring> ProfileText::Value(ustring_view section, ustring_view key
   return ustring(ValueOf(lines_[*line]));
 }
 
+void ProfileText::SetValue(ustring_view section, ustring_view key, ustring_view value) {
+  ustring line = ustring(TrimProfileBlanks(key)) + u"=" + ustring(value);
+  const auto header = FindSection(section);
+  if (!header) {
+    lines_.push_back(u"[" + ustring(TrimProfileBlanks(section)) + u"]");
+    lines_.push_back(std::move(line));
+    return;
+  }
+  if (const auto existing = FindKey(*header, key)) {
+    lines_[*existing] = std::move(line);
+    return;
+  }
+  // After the section's last entry, so that blank lines before the next section stay there.
+  size_t last = *header;
+  for (size_t i = *header + 1; i < lines_.size() && !SectionName(lines_[i]); ++i) {
+    if (!TrimProfileBlanks(lines_[i]).empty()) last = i;
+  }
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(last + 1), std::move(line));
+}
+
+bool ProfileText::RemoveKey(ustring_view section, ustring_view key) {
+  const auto header = FindSection(section);
+  if (!header) return false;
+  const auto line = FindKey(*header, key);
+  if (!line) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*line));
+  return true;
+}
+
+bool ProfileText::RemoveSection(ustring_view section) {
+  const auto header = FindSection(section);
+  if (!header) return false;
+  size_t end = *header + 1;
+  while (end < lines_.size() && !SectionName(lines_[end])) ++end;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*header),
+               lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  return true;
+}
+
+ustring ProfileText::Text(ustring_view lineEnd) const {
+  ustring text;
+  for (const ustring& line : lines_) {
+    text += line;
+    text += lineEnd;
+  }
+  return text;
+}
+
 ustring DecodeProfileBytes(std::string_view bytes) {
   if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
       static_cast<unsigned char>(bytes[1]) == 0xFE) {
@@ -112,6 +160,66 @@ std::optional<ustring> ReadProfileValue(ustring_view file, ustring_view section,
   auto value = ProfileText(DecodeProfileBytes(*bytes)).Value(section, key);
   if (value && value->size() > kMaxProfileValue) value->resize(kMaxProfileValue);
   return value;
+}
+
+namespace {
+
+enum class ProfileEncoding { kCp932, kUtf8, kUtf16 };
+
+ProfileEncoding EncodingOf(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return ProfileEncoding::kUtf16;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProfileEncoding::kUtf8;
+  return ProfileEncoding::kCp932;
+}
+
+std::string EncodeProfileText(ustring_view text, ProfileEncoding encoding) {
+  switch (encoding) {
+    case ProfileEncoding::kUtf16: {
+      std::string bytes = "\xFF\xFE";
+      for (const char16_t c : text) {
+        bytes.push_back(static_cast<char>(c & 0xFF));
+        bytes.push_back(static_cast<char>(c >> 8));
+      }
+      return bytes;
+    }
+    case ProfileEncoding::kUtf8:
+      return "\xEF\xBB\xBF" + ToUtf8(text);
+    case ProfileEncoding::kCp932:
+      break;
+  }
+  return EncodeCp932(text);
+}
+
+// Applies `change` to a settings file's text under the file's lock. `change` answers whether it
+// changed anything; an unchanged file is not rewritten.
+template <typename Change>
+bool UpdateProfile(ustring_view file, Change change) {
+  if (file.empty()) return false;
+  return platform::UpdateFileLocked(
+      platform::NativePath(file),
+      [&](const std::optional<std::string>& bytes) -> std::optional<std::string> {
+        const std::string_view old = bytes ? std::string_view(*bytes) : std::string_view();
+        const ustring text = DecodeProfileBytes(old);
+        ProfileText profile(text);
+        if (!change(profile)) return std::nullopt;
+        const bool lf = text.find(u'\n') != ustring::npos && text.find(u"\r\n") == ustring::npos;
+        return EncodeProfileText(profile.Text(lf ? u"\n" : u"\r\n"), EncodingOf(old));
+      });
+}
+
+}  // namespace
+
+bool WriteProfileValue(ustring_view file, ustring_view section, ustring_view key,
+                       std::optional<ustring_view> value) {
+  return UpdateProfile(file, [&](ProfileText& profile) {
+    if (!value) return profile.RemoveKey(section, key);
+    profile.SetValue(section, key, *value);
+    return true;
+  });
+}
+
+bool RemoveProfileSection(ustring_view file, ustring_view section) {
+  return UpdateProfile(file, [&](ProfileText& profile) { return profile.RemoveSection(section); });
 }
 
 const ustring& CurrentSettingsFile() {

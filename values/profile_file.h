@@ -27,6 +27,16 @@ class ProfileText {
 
   const std::vector<ustring>& Lines() const { return lines_; }
 
+  // Changes by the profile rules. A key is written as "key=value" in place of its line, or after
+  // the last entry of its section; a missing section is added at the end. Removing answers
+  // whether something was there.
+  void SetValue(ustring_view section, ustring_view key, ustring_view value);
+  bool RemoveKey(ustring_view section, ustring_view key);
+  bool RemoveSection(ustring_view section);
+
+  // The lines joined, each ended by `lineEnd`.
+  ustring Text(ustring_view lineEnd) const;
+
   // Line index of a section's header; of a key's line inside the section that starts after the
   // header `sectionLine`. Nothing when missing.
   std::optional<size_t> FindSection(ustring_view section) const;
@@ -44,6 +54,14 @@ ustring DecodeProfileBytes(std::string_view bytes);
 // nothing when the file, the section or the key is missing.
 inline constexpr size_t kMaxProfileValue = 255;
 std::optional<ustring> ReadProfileValue(ustring_view file, ustring_view section, ustring_view key);
+
+// Writes a key of a settings file, or removes it when `value` is nothing; removes a whole
+// section. The file keeps its encoding, line ends and every other line; a new file is written in
+// code page 932 with CR LF. Removing from a file, section or key that does not exist succeeds.
+// False when the file cannot be read or written.
+bool WriteProfileValue(ustring_view file, ustring_view section, ustring_view key,
+                       std::optional<ustring_view> value);
+bool RemoveProfileSection(ustring_view file, ustring_view section);
 
 // The current settings file named by the setting 設定ファイル (empty until set).
 const ustring& CurrentSettingsFile();

@@ -15,6 +15,7 @@
 #include "platform/channel_files.h"
 #include "platform/fonts.h"
 #include "platform/key_notation.h"
+#include "platform/os.h"
 #include "platform/process.h"
 #include "platform/registry_listing.h"
 #include "platform/settings_store.h"
@@ -291,6 +292,65 @@ TEST(ProfileTest, FileEncodingsAndTheLengthLimit) {
   EXPECT_EQ(ReadProfileValue(long_, U("s"), U("k"))->size(), kMaxProfileValue);
   EXPECT_EQ(ReadProfileValue(U("/no/such.ini"), U("s"), U("k")), std::nullopt);
   EXPECT_EQ(ReadProfileValue(U(""), U("s"), U("k")), std::nullopt);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(ProfileTest, ChangesKeepEveryOtherLine) {
+  const char* original = "; note\r\n[A]\r\nk=1\r\nj=2\r\n\r\n[B]\r\nx=9\r\n";
+  struct Case {
+    const char* name;
+    void (*change)(ProfileText&);
+    const char* expected;
+  } cases[] = {
+      {"replace, names without regard to case",
+       [](ProfileText& p) { p.SetValue(U("a"), U(" K "), U("5")); },
+       "; note|[A]|K=5|j=2||[B]|x=9|"},
+      {"new key after the section's last entry",
+       [](ProfileText& p) { p.SetValue(U("A"), U("n"), U("v")); },
+       "; note|[A]|k=1|j=2|n=v||[B]|x=9|"},
+      {"new section at the end", [](ProfileText& p) { p.SetValue(U("C"), U("c"), U("")); },
+       "; note|[A]|k=1|j=2||[B]|x=9|[C]|c=|"},
+      {"remove a key", [](ProfileText& p) { EXPECT_TRUE(p.RemoveKey(U("A"), U("k"))); },
+       "; note|[A]|j=2||[B]|x=9|"},
+      {"remove a missing key", [](ProfileText& p) { EXPECT_FALSE(p.RemoveKey(U("B"), U("k"))); },
+       "; note|[A]|k=1|j=2||[B]|x=9|"},
+      {"remove a section", [](ProfileText& p) { EXPECT_TRUE(p.RemoveSection(U("A"))); },
+       "; note|[B]|x=9|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProfileText profile(U(original));
+    c.change(profile);
+    EXPECT_EQ(ToUtf8(profile.Text(u"|")), c.expected);
+  }
+}
+
+TEST(ProfileTest, WritesKeepTheFileEncodingAndLineEnds) {
+  char pattern[] = "/tmp/wagora-profile-XXXXXX";
+  const std::string folder = mkdtemp(pattern);
+  auto path = [&](const char* name) { return folder + "/" + name; };
+  auto bytesOf = [&](const char* name) { return *platform::ReadFileBytes(path(name)); };
+  std::ofstream(path("utf8.ini"), std::ios::binary) << "\xEF\xBB\xBF[s]\nk=1\n";
+  ASSERT_TRUE(WriteProfileValue(FromUtf8(path("utf8.ini")), U("s"), U("鍵"), U("値")));
+  EXPECT_EQ(bytesOf("utf8.ini"), "\xEF\xBB\xBF[s]\nk=1\n鍵=値\n");
+
+  // A new file is code page 932 with CR LF.
+  ASSERT_TRUE(WriteProfileValue(FromUtf8(path("new.ini")), U("節"), U("k"), U("あ")));
+  EXPECT_EQ(bytesOf("new.ini"), EncodeCp932(U("[節]\r\nk=あ\r\n")));
+  ASSERT_TRUE(RemoveProfileSection(FromUtf8(path("new.ini")), U("節")));
+  EXPECT_EQ(bytesOf("new.ini"), "");
+
+  // Removing from a file that does not exist succeeds and creates nothing; a missing folder or a
+  // read-only file fails and leaves the file as it was.
+  EXPECT_TRUE(WriteProfileValue(FromUtf8(path("none.ini")), U("s"), U("k"), std::nullopt));
+  EXPECT_FALSE(platform::PathExists(path("none.ini")));
+  EXPECT_FALSE(WriteProfileValue(FromUtf8(path("no/dir.ini")), U("s"), U("k"), U("v")));
+  std::ofstream(path("ro.ini"), std::ios::binary) << "[s]\nk=1\n";
+  chmod(path("ro.ini").c_str(), 0444);
+  if (access(path("ro.ini").c_str(), W_OK) != 0) {  // root may write anyway
+    EXPECT_FALSE(WriteProfileValue(FromUtf8(path("ro.ini")), U("s"), U("k"), U("2")));
+    EXPECT_EQ(bytesOf("ro.ini"), "[s]\nk=1\n");
+  }
   std::filesystem::remove_all(folder);
 }
 

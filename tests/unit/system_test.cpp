@@ -72,10 +72,10 @@ TEST_F(SystemTest, SettingsReadFromEveryStore) {
       ustring(platform::kAppSettingsRoot) + U("AppSettings\\ゲーム"), U("得点"), U("5")));
   const std::string ini = configFolder + "/s.ini";
   std::ofstream(ini, std::ios::binary) << EncodeCp932(U("[節]\r\n鍵=設定値\r\n"));
-  SetCurrentSettingsFile(FromUtf8(ini));
 
   EXPECT_EQ(
-      Shown("設定（「レジストリの HKEY_CURRENT_USER\\Software\\x\\y」,「なし」）を表示\n"
+      Shown("設定ファイル＝「" + ini + "」\n"
+            "設定（「レジストリの HKEY_CURRENT_USER\\Software\\x\\y」,「なし」）を表示\n"
             "設定（レジストリの「hkey_current_user\\Software\\x\\z」）を表示\n"
             "設定（「ゲームの得点」,「0」）を表示\n"
             "設定（ゲームの「得点」を「0」で）を表示\n"
@@ -86,7 +86,6 @@ TEST_F(SystemTest, SettingsReadFromEveryStore) {
             "レジストリの値一覧（「HKEY_CURRENT_USER\\Software\\Wagoto\\AppSettings\\ゲーム」）"
             "を表示"),
       (std::vector<std::string>{"値", "前", "5", "5", "0", "設定値", "既定", "Wagoto,x", "得点"}));
-  SetCurrentSettingsFile(u"");
 }
 
 // Messages go to the error path; the title of the run is the box caption of 質問.

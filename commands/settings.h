@@ -1,10 +1,17 @@
-// The settings forms of 削除: registry keys, settings-file sections and keys, and file-type
-// associations. The file command 削除 hands these statements over whole.
+// The settings commands (設定, 関連づけ, the setting 設定ファイル) and the settings forms of 削除:
+// registry keys, settings-file sections and keys, and file-type associations. The file command
+// 削除 hands these statements over whole.
 #pragma once
 
+#include <span>
+
+#include "engine/cmd_data.h"
 #include "prepare/records.h"
 
 namespace wagora {
+
+extern const std::span<const HandlerRow> kSettingsCommandTable;
+extern const std::span<const HandlerRow> kSettingsSettingTable;
 
 // レジストリの「ROOT\key」を[完全に]削除: `path` is the raw text after "レジストリの"; the raw へ
 // argument of the record says 完全.

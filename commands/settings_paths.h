@@ -1,0 +1,45 @@
+// Key paths of the settings stores: "レジストリのROOT\key\name", "設定ファイルのsectionのkey" and
+// "appkeyのname", as the command 設定, the function 設定 and 削除 read them.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "values/text.h"
+
+namespace wagora {
+
+enum class SettingsStore { kRegistry, kSettingsFile, kApplication };
+
+// A key path cut at its "の"s: the store named by the first piece and every piece evaluated (for
+// the application store the first piece is the application key).
+struct SettingsPath {
+  SettingsStore store = SettingsStore::kApplication;
+  std::vector<ustring> pieces;
+
+  // The pieces after the first joined again: a registry path may hold a "の" of its own.
+  ustring Rest() const;
+};
+
+// Cuts the raw text at every "の" outside 「」 and （）; a text that is one piece as written (a
+// single literal) is evaluated first and then cut, its pieces taken as values.
+SettingsPath ReadSettingsPath(ustring_view raw);
+
+// Cuts a text at every "の" outside 「」 and （）.
+std::vector<ustring> CutAtNo(ustring_view text);
+
+// The registry root of a path: the text before its first "\", upper-cased. Nothing, after
+// message 32 with the root text, when it names no root.
+std::optional<ustring> RegistryRootOf(ustring_view path);
+
+// A registry value's place: the key (root included) and the value name.
+struct RegistryValuePlace {
+  ustring key;
+  ustring name;
+};
+
+// ROOT\key\name: the key is what stands before the last "\", the name what follows. Nothing when
+// the root is unknown (message 32 shown).
+std::optional<RegistryValuePlace> RegistryValuePlaceOf(ustring_view path);
+
+}  // namespace wagora
