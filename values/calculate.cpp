@@ -14,18 +14,23 @@
 
 namespace wagora {
 
-namespace {
-
-enum Code : int { kOperand = 0, kPlus = 1, kMinus, kTimes, kDivide, kPower, kRemainder, kQuotient };
-
-struct Token {
+struct CalculationToken {
   ustring text;        // empty for a numeric constant
   double code = 0;     // operator code, the constant's value, or 0 for an operand to evaluate
   bool isOperator = false;
   bool plainName = false;  // an operand that can only be a name: looked up directly first
 };
 
-using Program = std::vector<Token>;
+struct CalculationProgram {
+  std::vector<CalculationToken> tokens;
+};
+
+namespace {
+
+enum Code : int { kOperand = 0, kPlus = 1, kMinus, kTimes, kDivide, kPower, kRemainder, kQuotient };
+
+using Token = CalculationToken;
+using Program = CalculationProgram;
 
 // Looked up by the text as written, without copying it.
 struct TextHash {
@@ -199,7 +204,7 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     if (!consumed[k]) emit(k);
   }
   auto program = std::make_shared<Program>();
-  program->reserve(output.size());
+  program->tokens.reserve(output.size());
   for (ustring& text : output) {
     Token token;
     if (const int op = OperatorCode(text)) {
@@ -211,7 +216,7 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
       token.plainName = IsPlainName(text);
       token.text = std::move(text);
     }
-    program->push_back(std::move(token));
+    program->tokens.push_back(std::move(token));
   }
   return program;
 }
@@ -264,21 +269,27 @@ bool Apply(int op, double left, double right, double& result) {
 
 void ClearCalculationCache() { Cache().clear(); }
 
-double Calculate(ustring_view text) {
+std::shared_ptr<const CalculationProgram> PrepareCalculation(ustring_view text) {
   auto& cache = Cache();
-  std::shared_ptr<const Program> program;
-  if (const auto it = cache.find(text); it != cache.end()) {
-    program = it->second;
-  } else {
-    program = Compile(text);
-    cache.emplace(ustring(text), program);
-  }
-  // Evaluating operands may run procedures that calculate too: the program is held here.
+  if (const auto it = cache.find(text); it != cache.end()) return it->second;
+  auto program = Compile(text);
+  cache.emplace(ustring(text), program);
+  return program;
+}
+
+double Calculate(ustring_view text) {
+  // Evaluating operands may run procedures that calculate too, and a new run may empty the
+  // cache: the program is held here.
+  const std::shared_ptr<const Program> program = PrepareCalculation(text);
+  return Calculate(*program);
+}
+
+double Calculate(const CalculationProgram& program) {
   // Short expressions keep their stack in place; long ones on the heap.
   constexpr size_t kInPlace = 32;
   double inPlace[kInPlace];
   std::vector<double> onHeap;
-  const size_t slotCount = program->size() + 1;
+  const size_t slotCount = program.tokens.size() + 1;
   double* slots = inPlace;
   if (slotCount > kInPlace) {
     onHeap.assign(slotCount, 0.0);
@@ -288,7 +299,7 @@ double Calculate(ustring_view text) {
   }
   long h = 0;
   const long size = static_cast<long>(slotCount);
-  for (const Token& token : *program) {
+  for (const Token& token : program.tokens) {
     if (token.isOperator) {
       if (h - 2 >= 0 && h - 1 < size) {
         double result;

@@ -42,6 +42,7 @@ struct Plan {
   bool literal = false;        // kEmbed: the text is a literal
   ustring name;                // kResolve
   ustring args;
+  std::shared_ptr<const CalculationProgram> program;  // kArithmetic
 };
 
 using PlanPointer = std::shared_ptr<const Plan>;
@@ -136,6 +137,7 @@ PlanPointer MakePlan(const ustring& original) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
       if (kOperators.find(text[i]) != ustring_view::npos && !brackets.Inside(i + 1)) {
         plan->kind = Plan::kArithmetic;
+        plan->program = PrepareCalculation(text);
         return plan;
       }
     }
@@ -230,7 +232,7 @@ ustring Evaluate(ustring& text) {
     case Plan::kLiteral:
       return plan->value;
     case Plan::kArithmetic:
-      return NumberToText(Calculate(plan->trimmed));
+      return NumberToText(Calculate(*plan->program));
     case Plan::kInner: {
       ustring inner = plan->value;
       return Evaluate(inner);
@@ -278,7 +280,7 @@ bool TryQuickAssignment(ustring_view target, const ustring& valueText) {
   if (plan->kind == Plan::kArithmetic) {
     if (evaluationDepth >= kMaxEvaluationDepth) return false;
     DepthGuard guard;
-    StoreNumber(target, Calculate(plan->trimmed));
+    StoreNumber(target, Calculate(*plan->program));
     return true;
   }
   if (plan->kind != Plan::kConcat) return false;

@@ -79,7 +79,13 @@ void Variable::ChangingKeepingIndexes() {
   numberState_ = 0;
 }
 
+void Variable::WriteNumberText() const {
+  value_ = NumberToText(number_);
+  textPending_ = false;
+}
+
 ustring Variable::DictionaryValue(ustring_view key) const {
+  Value();
   if (!dictionary_) dictionary_ = std::make_unique<DictionaryIndex>(value_);
   const auto line = dictionary_->LineOf(key);
   if (!line) return {};
@@ -92,6 +98,7 @@ ustring Variable::DictionaryValue(ustring_view key) const {
 }
 
 void Variable::StoreDictionaryEntry(ustring_view key, ustring_view value) {
+  Value();
   const ustring line = ustring(key) + u"=" + ReplaceAll(value, kCRLF, u"{/n}");
   if (value_.empty()) {
     Set(line);
@@ -115,6 +122,7 @@ void Variable::StoreDictionaryEntry(ustring_view key, ustring_view value) {
 }
 
 std::optional<ustring_view> Variable::RowCell(size_t k) const {
+  Value();
   if (!cells_) cells_ = std::make_unique<CellIndex>(value_);
   if (k == 0 || k > cells_->Count()) return std::nullopt;
   const auto [begin, end] = cells_->Cell(k, value_.size());
@@ -122,6 +130,7 @@ std::optional<ustring_view> Variable::RowCell(size_t k) const {
 }
 
 bool Variable::AppendRowCell(size_t k, ustring_view escapedCell) {
+  Value();
   if (!cells_) cells_ = std::make_unique<CellIndex>(value_);
   if (k < 2 || k != cells_->Count() + 1 || !cells_->OnlyCommas()) return false;
   ChangingKeepingIndexes();
@@ -135,22 +144,33 @@ bool Variable::AppendRowCell(size_t k, ustring_view escapedCell) {
 void Variable::Set(ustring value) {
   Changing();
   value_ = std::move(value);
+  textPending_ = false;
 }
 
 void Variable::SetNumber(ustring text, double number) {
   Changing();
   value_ = std::move(text);
+  textPending_ = false;
   number_ = number;
   numberState_ = 1;
 }
 
+void Variable::SetExactNumber(double number) {
+  Changing();
+  number_ = number;
+  numberState_ = 1;
+  textPending_ = true;
+}
+
 void Variable::Append(ustring_view piece) {
+  Value();
   Changing();
   value_.append(piece);
 }
 
 std::optional<double> Variable::Number() const {
   if (numberState_ == 0) {
+    Value();
     const auto number = ParseNumber(value_);
     numberState_ = number ? 1 : 2;
     number_ = number.value_or(0);
@@ -258,10 +278,13 @@ void StoreNumber(ustring_view name, double number) {
   }
   Variable* variable = FindVariable(name);
   if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
-  ustring text = NumberToText(number);
   // The text holds at most 15 significant digits: keep the number it reads as.
-  const bool exact = number == std::trunc(number) && std::fabs(number) < 1e15;
-  const double stored = exact ? number : ParseNumber(text).value_or(0);
+  if (number == std::trunc(number) && std::fabs(number) < 1e15) {
+    variable->SetExactNumber(number);
+    return;
+  }
+  ustring text = NumberToText(number);
+  const double stored = ParseNumber(text).value_or(0);
   variable->SetNumber(std::move(text), stored);
 }
 

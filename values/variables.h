@@ -21,10 +21,16 @@ class Variable {
   explicit Variable(ustring name) : name_(std::move(name)) {}
 
   const ustring& Name() const { return name_; }
-  const ustring& Value() const { return value_; }
+  const ustring& Value() const {
+    if (textPending_) WriteNumberText();
+    return value_;
+  }
   void Set(ustring value);
   // Sets a value whose number is already known (the text must read as exactly that number).
   void SetNumber(ustring text, double number);
+  // Sets a number whose text is exact (an integer of at most 15 digits). The text is written
+  // only when something reads it: a counter that is only calculated with never needs it.
+  void SetExactNumber(double number);
   // Appends in place (amortised constant time per piece).
   void Append(ustring_view piece);
   // The number the value reads as when it reads as a number as a whole.
@@ -44,13 +50,15 @@ class Variable {
 
  private:
   void Changing();
+  void WriteNumberText() const;
   // A change the indexes follow themselves.
   void ChangingKeepingIndexes();
 
   ustring name_;
-  ustring value_;
+  mutable ustring value_;
   mutable double number_ = 0;
   mutable uint8_t numberState_ = 0;  // 0 not read yet, 1 a number, 2 not a number
+  mutable bool textPending_ = false;  // value_ is still to be written from number_
   mutable std::unique_ptr<DictionaryIndex> dictionary_;
   mutable std::unique_ptr<CellIndex> cells_;
 };
