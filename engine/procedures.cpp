@@ -3,6 +3,7 @@
 #include "engine/procedures.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_map>
 
 #include "engine/binding.h"
@@ -47,19 +48,23 @@ std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
 }
 
 // Parameter lists and argument texts are cut once per text; calls in loops and recursion then
-// only look them up.
+// only look them up. An entry is shared, so a caller keeps it even when the cache is emptied by
+// the calls it makes itself.
 template <typename Value>
 class TextCache {
  public:
   template <typename Make>
-  const Value& Get(const ustring& text, Make&& make) {
+  std::shared_ptr<const Value> Get(ustring_view text, Make&& make) {
     if (const auto it = entries_.find(text); it != entries_.end()) return it->second;
     if (entries_.size() >= 20000) entries_.clear();
-    return entries_.emplace(text, make()).first->second;
+    auto value = std::make_shared<const Value>(make());
+    entries_.emplace(ustring(text), value);
+    return value;
   }
 
  private:
-  std::unordered_map<ustring, Value> entries_;
+  std::unordered_map<ustring, std::shared_ptr<const Value>, TextHashExact, std::equal_to<>>
+      entries_;
 };
 
 std::vector<ustring> PositionalArgumentsAnew(ustring text) {
@@ -76,23 +81,49 @@ std::vector<ustring> PositionalArgumentsAnew(ustring text) {
   return arguments;
 }
 
-std::vector<ustring> PositionalArguments(const ustring& text) {
+std::shared_ptr<const std::vector<ustring>> PositionalArguments(ustring_view text) {
   static TextCache<std::vector<ustring>> cache;
-  return cache.Get(text, [&] { return PositionalArgumentsAnew(text); });
+  return cache.Get(text, [&] { return PositionalArgumentsAnew(ustring(text)); });
 }
 
 struct ParameterList {
   std::vector<Parameter> parameters;
+  std::vector<ustring> particles;  // of a particle list, in order
   bool positional = false;
 };
 
-const ParameterList& Parameters(const ustring& text) {
+std::shared_ptr<const ParameterList> Parameters(const ustring& text) {
   static TextCache<ParameterList> cache;
   return cache.Get(text, [&] {
     ParameterList list;
     list.parameters = ParseParameters(text, list.positional);
+    for (const auto& parameter : list.parameters) list.particles.push_back(parameter.particle);
     return list;
   });
+}
+
+// Tables of locals are kept for the next call: a call then costs no new table.
+class LocalTablePool {
+ public:
+  std::unique_ptr<VariableTable> Take() {
+    if (free_.empty()) return std::make_unique<VariableTable>();
+    auto table = std::move(free_.back());
+    free_.pop_back();
+    return table;
+  }
+  void Return(std::unique_ptr<VariableTable> table) {
+    if (!table || free_.size() >= 64) return;
+    table->Clear();
+    free_.push_back(std::move(table));
+  }
+
+ private:
+  std::vector<std::unique_ptr<VariableTable>> free_;
+};
+
+LocalTablePool& LocalTables() {
+  static LocalTablePool pool;
+  return pool;
 }
 
 const ustring_view kFunctionFormMessage =
@@ -101,6 +132,10 @@ const ustring_view kFunctionFormMessage =
 }  // namespace
 
 void RunBody(const xxCmdData& procedure) {
+  RunBody(procedure.Num, procedure.Body);
+}
+
+void RunBody(int32_t unit, int32_t body) {
   Wgt& engine = Engine();
   if (engine.CallDepth >= kMaxCallDepth) {
     ShowErrorNumbered(0, u"手順の呼び出しが深すぎます（%1段）。\\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
@@ -112,10 +147,10 @@ void RunBody(const xxCmdData& procedure) {
   const int32_t savedUnit = engine.CurrentUnit;
   const int16_t savedMode = engine.ErrorInfo.ErrorMode;
   ++engine.CallDepth;
-  engine.CurrentUnit = procedure.Num;
-  if (static_cast<size_t>(procedure.Num) < engine.Context.Units.size()) {
-    auto& statements = engine.Context.Units[procedure.Num].Statements;
-    size_t i = static_cast<size_t>(procedure.Body);
+  engine.CurrentUnit = unit;
+  if (static_cast<size_t>(unit) < engine.Context.Units.size()) {
+    auto& statements = engine.Context.Units[unit].Statements;
+    size_t i = static_cast<size_t>(body);
     while (!engine.StopRequested && !engine.ExitProcedure && i < statements.size() &&
            statements[i].Kind != kKindProcedureEnd) {
       engine.CurrentIndex = static_cast<int32_t>(i);
@@ -141,50 +176,54 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   Wgt& engine = Engine();
   const xxCmdData* found = engine.ProcedureTable.Find(name);
   if (!found) return false;
-  // The body may redefine procedures while it runs; keep the entry it started from.
-  const xxCmdData procedure = *found;
+  // Arguments and the body may redefine procedures: what the call needs of the entry is taken
+  // now.
+  const int32_t unit = found->Num;
+  const int32_t body = found->Body;
+  const bool copiesBack = StartsWith(found->Name, u"!");
 
-  std::vector<Parameter> parameters;
+  std::shared_ptr<const ParameterList> list;
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
   std::unique_ptr<VariableTable> locals;
-  if (!procedure.Value.empty()) {
-    const ParameterList& list = Parameters(procedure.Value);
-    const bool positional = list.positional;
-    parameters = list.parameters;
-    std::vector<ustring> texts;
+  if (!found->Value.empty()) {
+    list = Parameters(found->Value);
+    const bool positional = list->positional;
+    const std::vector<Parameter>& parameters = list->parameters;
+    std::shared_ptr<const std::vector<ustring>> positionalTexts;
+    std::vector<ustring> boundTexts;
     if (positional) {
-      texts = PositionalArguments(form == CallForm::kCommand && record ? record->Object
-                                                                      : ustring(arguments));
+      positionalTexts = PositionalArguments(
+          form == CallForm::kCommand && record ? ustring_view(record->Object) : arguments);
+    } else if (form == CallForm::kCommand && record) {
+      BindParticles(*record, list->particles);
+      boundTexts = record->Args;
     } else {
-      std::vector<ustring> particles;
-      for (const auto& parameter : parameters) particles.push_back(parameter.particle);
-      if (form == CallForm::kCommand && record) {
-        BindParticles(*record, particles);
-        texts = record->Args;
-      } else {
-        xxCmdData entry = procedure;
-        entry.Joshi = particles;
-        ustring text(arguments);
-        texts = BindCallArguments(text, entry);
-      }
+      xxCmdData entry = *found;
+      entry.Joshi = list->particles;
+      ustring text(arguments);
+      boundTexts = BindCallArguments(text, entry);
     }
+    const std::vector<ustring>& texts = positional ? *positionalTexts : boundTexts;
     // Arguments are read while the caller's locals are still in view.
-    locals = std::make_unique<VariableTable>();
-    passedVariables.resize(parameters.size());
+    locals = LocalTables().Take();
+    if (copiesBack) passedVariables.resize(parameters.size());
     for (size_t k = 0; k < parameters.size() && k < texts.size(); ++k) {
       const ustring& argument = texts[k];
       // A particle that was not written leaves its parameter undefined, like a missing argument.
-      if (!positional && argument.empty()) continue;
-      if (auto value = ReadVariable(argument); value && !argument.empty()) {
-        locals->Obtain(parameters[k].name).Set(std::move(*value));
-        passedVariables[k] = argument;
+      if (argument.empty()) {
+        if (!positional) continue;
+        locals->Obtain(parameters[k].name).Set(ustring());
+      } else if (const Variable* variable = FindVariable(argument)) {
+        // A variable passed whole: its value as it is, number included.
+        locals->Obtain(parameters[k].name).CopyFrom(*variable);
+        if (copiesBack) passedVariables[k] = argument;
       } else {
         ustring text = argument;
         locals->Obtain(parameters[k].name).Set(Evaluate(text));
       }
     }
   } else if (form == CallForm::kFunction && !arguments.empty()) {
-    ShowError(kFunctionFormMessage, kIconWarning, procedure.Name);
+    ShowError(kFunctionFormMessage, kIconWarning, found->Name);
     return true;
   }
 
@@ -193,11 +232,12 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   std::unique_ptr<VariableTable> callerLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(locals);
   engine.LastResult.clear();
-  RunBody(procedure);
+  RunBody(unit, body);
   std::unique_ptr<VariableTable> calleeLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(callerLocals);
 
-  if (StartsWith(procedure.Name, u"!") && calleeLocals) {
+  if (copiesBack && calleeLocals && list) {
+    const std::vector<Parameter>& parameters = list->parameters;
     for (size_t k = 0; k < parameters.size() && k < passedVariables.size(); ++k) {
       if (!passedVariables[k]) continue;
       const Variable* local = calleeLocals->Find(parameters[k].name);
@@ -208,6 +248,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
       if (cut != *passedVariables[k]) StoreVariable(*passedVariables[k], finalValue);
     }
   }
+  LocalTables().Return(std::move(calleeLocals));
   return true;
 }
 

@@ -21,5 +21,7 @@ bool RunProcedureByName(ustring_view name);
 
 // Runs a procedure body from its first statement to its 終わり.
 void RunBody(const xxCmdData& procedure);
+// The same for a body known by its unit and first statement.
+void RunBody(int32_t unit, int32_t body);
 
 }  // namespace wagora

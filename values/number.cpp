@@ -1,6 +1,8 @@
 // Reading and writing numbers.
 #include "values/number.h"
 
+#include <algorithm>
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -115,6 +117,11 @@ std::optional<double> ParseNumber(ustring_view text) {
   if (IsNumericLiteral(text)) {
     if (const auto quick = ReadLiteralQuickly(text)) return quick;
   }
+  // Every number has a digit: most texts that are not numbers are told at once, without a copy.
+  const bool hasDigit = std::any_of(text.begin(), text.end(), [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
+  });
+  if (!hasDigit) return std::nullopt;
   ustring half;
   half.reserve(text.size());
   for (char16_t c : text) half.push_back(HalfWidthNumeric(c));

@@ -162,6 +162,16 @@ void Variable::SetExactNumber(double number) {
   textPending_ = true;
 }
 
+void Variable::CopyFrom(const Variable& other) {
+  if (other.textPending_) {
+    SetExactNumber(other.number_);
+    return;
+  }
+  Set(other.value_);
+  number_ = other.number_;
+  numberState_ = other.numberState_;
+}
+
 void Variable::Append(ustring_view piece) {
   Value();
   Changing();

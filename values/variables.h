@@ -31,6 +31,8 @@ class Variable {
   // Sets a number whose text is exact (an integer of at most 15 digits). The text is written
   // only when something reads it: a counter that is only calculated with never needs it.
   void SetExactNumber(double number);
+  // Takes another variable's value, with the number it reads as.
+  void CopyFrom(const Variable& other);
   // Appends in place (amortised constant time per piece).
   void Append(ustring_view piece);
   // The number the value reads as when it reads as a number as a whole.
