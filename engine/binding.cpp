@@ -82,7 +82,8 @@ ustring_view CanonicalParticle(ustring_view particle) {
   return particle == u"に" ? ustring_view(u"へ") : particle;
 }
 
-std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles) {
+const std::vector<ustring>& BindParticles(StatementRecord& record,
+                                          const std::vector<ustring>& particles) {
   // A statement that runs again binds the same particles to the same text: replay the result.
   if (const BindingMemo* memo = record.Memo.get();
       memo && memo->particles == particles && memo->markedBefore == record.Marked) {

@@ -9,8 +9,10 @@
 
 namespace wagora {
 
-// Binds a particle list to a record; writes Marked, Args, Object, Target and Verb.
-std::vector<ustring> BindParticles(StatementRecord& record, const std::vector<ustring>& particles);
+// Binds a particle list to a record; writes Marked, Args, Object, Target and Verb. The parts
+// answered stay valid until the record is bound again.
+const std::vector<ustring>& BindParticles(StatementRecord& record,
+                                          const std::vector<ustring>& particles);
 
 // Binds further particles: each slot holds a particle and receives its argument (empty when
 // absent).

@@ -1,6 +1,8 @@
 // The もし statement in its single-line and block forms, and condition texts.
 #include "engine/conditions.h"
 
+#include <cmath>
+
 #include <memory>
 #include <unordered_map>
 
@@ -56,6 +58,41 @@ void Canonicalise(ustring& a, ustring& b) {
     a = NumberToText(na.value_or(0));
     b = NumberToText(nb.value_or(0));
   }
+}
+
+// Comparisons whose sides are the same text, or read as integers that their canonical texts
+// give back exactly, decided without writing those texts. Nothing when the long way is needed.
+std::optional<bool> CompareQuickly(int mode, const ustring& left, const ustring& right) {
+  const auto a = ParseNumber(left);
+  auto order = [mode](double x, double y) {
+    switch (mode) {
+      case kEqual:
+        return x == y;
+      case kNotEqual:
+        return x != y;
+      case kGreater:
+        return x > y;
+      case kLess:
+        return x < y;
+      case kGreaterOrEqual:
+        return x >= y;
+      default:
+        return x <= y;
+    }
+  };
+  if (left == right) {
+    if (mode == kEqual || mode == kNotEqual) return mode == kEqual;
+    return !a || order(*a, *a);  // an order between texts that are not numbers holds
+  }
+  const auto b = ParseNumber(right);
+  if ((!a && !left.empty()) || (!b && !right.empty())) return std::nullopt;
+  auto exact = [](double x) {
+    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+  };
+  const double x = a.value_or(0);
+  const double y = b.value_or(0);
+  if (!exact(x) || !exact(y)) return std::nullopt;
+  return order(x, y);
 }
 
 bool AllCodesIn(ustring_view text, uint16_t low, uint16_t high) {
@@ -147,143 +184,6 @@ namespace {
 // What a もし statement's text says, worked out once per text: the condition, its mode, and the
 // then- and else-parts with their statements, which keep their resolved handlers like any other
 // statement that runs again.
-struct IfPlan {
-  int message = 0;  // 2 or 7 when the text is not a valid もし statement
-  ustring condition;
-  int mode = kEqual;
-  bool anyOf = false;
-  bool inverted = false;  // the block form written with でないなら
-  ustring thenPart;
-  ustring elsePart;
-  std::unique_ptr<StatementRecord> thenRecord;
-  std::unique_ptr<StatementRecord> elseRecord;
-};
-
-std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
-  auto plan = std::make_shared<IfPlan>();
-  ustring r = object;
-  for (auto& c : r) {
-    if (c == u'　') c = u' ';
-  }
-  size_t n = Find(r, u"なら");
-  if (n == 0) {
-    plan->message = 2;
-    return plan;
-  }
-  const size_t s = ustring_view(r).substr(0, n).rfind(u' ');
-  if (s == ustring_view::npos) {
-    plan->message = 7;
-    return plan;
-  }
-  const size_t sPos = s + 1;  // 1-based
-  plan->condition = r.substr(0, sPos - 1);
-  ustring word = Mid(r, sPos + 1, static_cast<long>(n) - static_cast<long>(sPos) - 1);
-  if (word == u"より上") {
-    plan->mode = kGreater;
-  } else if (word == u"より下") {
-    plan->mode = kLess;
-  } else if (word == u"以上") {
-    plan->mode = kGreaterOrEqual;
-  } else if (word == u"以下") {
-    plan->mode = kLessOrEqual;
-  } else if (word == u"のどれか") {
-    plan->anyOf = true;
-  } else if (word.empty() || word == u"でない") {
-    word.clear();
-  } else {
-    plan->message = 2;
-    return plan;
-  }
-  const size_t d = Find(object, u"でないなら");
-  if (d > 0 && word.empty() && n == d + 3) {
-    n = Find(r, u"なら", d + 4);
-  } else {
-    n -= word.size();
-  }
-  const size_t w = word.size();
-  if (d == 0) {
-    plan->thenPart = MidFrom(object, n + w + 3);
-  } else if (n == 0) {
-    plan->elsePart = MidFrom(object, d + 6);
-  } else if (n < d) {
-    plan->thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
-    plan->elsePart = MidFrom(object, d + 6);
-  } else {
-    plan->elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
-    plan->thenPart = MidFrom(object, n + w + 3);
-  }
-  plan->inverted = d > 0;
-  if (!plan->thenPart.empty()) plan->thenRecord = std::make_unique<StatementRecord>(Classify(plan->thenPart));
-  if (!plan->elsePart.empty()) plan->elseRecord = std::make_unique<StatementRecord>(Classify(plan->elsePart));
-  return plan;
-}
-
-std::unordered_map<ustring, std::shared_ptr<IfPlan>>& IfPlans() {
-  static std::unordered_map<ustring, std::shared_ptr<IfPlan>> plans;
-  return plans;
-}
-
-std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
-  auto& plans = IfPlans();
-  if (const auto it = plans.find(object); it != plans.end()) return it->second;
-  if (plans.size() >= 10000) plans.clear();
-  auto plan = MakeIfPlan(object);
-  plans.emplace(object, plan);
-  return plan;
-}
-
-}  // namespace
-
-void ClearConditionCache() { IfPlans().clear(); }
-
-void ExecuteIf(Wgt& engine, const ustring& object) {
-  // Held here: the statements it runs may run this same もし again.
-  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
-  if (plan->message != 0) {
-    ShowNumberedError(plan->message, kIconWarning);
-    return;
-  }
-  bool result = EvaluateCompoundCondition(plan->condition, plan->mode, plan->anyOf);
-  if (plan->thenRecord || plan->elseRecord) {
-    StatementRecord* chosen = result ? plan->thenRecord.get() : plan->elseRecord.get();
-    if (chosen) Execute(engine, *chosen);
-    return;
-  }
-  if (plan->inverted) result = !result;
-  if (engine.CurrentUnit < 0 || static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
-    return;
-  }
-  const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
-  const size_t e = static_cast<size_t>(engine.CurrentIndex);
-  if (e >= depths.size()) return;
-  int level = depths[e] + 1;
-  if (e + 1 < depths.size() && depths[e + 1] == depths[e]) level = depths[e];
-  RunBlock(engine, e + 1, level, result);
-}
-
-bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
-  // The ［…］ groups of a text, found once per text; none when it is a single condition.
-  static std::unordered_map<ustring, std::shared_ptr<const std::vector<ustring>>> groupsOf;
-  std::shared_ptr<const std::vector<ustring>> groups;
-  if (const auto it = groupsOf.find(ustring(text)); it != groupsOf.end()) {
-    groups = it->second;
-  } else {
-    const ustring first = ExtractBracketed(text, u'［', u'］');
-    if (first != text && !first.empty()) groups = std::make_shared<const std::vector<ustring>>(Groups(text));
-    if (groupsOf.size() >= 10000) groupsOf.clear();
-    groupsOf.emplace(ustring(text), groups);
-  }
-  if (!groups) return EvaluateCondition(mode, text);
-  for (const ustring& group : *groups) {
-    const bool value = EvaluateCondition(mode, group);
-    if (anyOf && value) return true;
-    if (!anyOf && !value) return false;
-  }
-  return !anyOf;
-}
-
-namespace {
-
 // How a condition text reads, worked out once per text and mode: where its sign is, what it
 // compares, and the texts to evaluate at each use.
 struct ConditionPlan {
@@ -295,6 +195,8 @@ struct ConditionPlan {
   ustring pattern;
   ustring lowText;    // range and alternatives
   ustring highText;
+  // The plans of the texts above, kept so that each use evaluates them at once.
+  std::shared_ptr<const EvaluationPlan> left, right, low, high;
 };
 
 ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
@@ -355,6 +257,10 @@ ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
     plan.rightText = rightText;
   }
   plan.mode = mode;
+  plan.left = PlanEvaluation(plan.leftText);
+  plan.right = PlanEvaluation(plan.rightText);
+  plan.low = PlanEvaluation(plan.lowText);
+  plan.high = PlanEvaluation(plan.highText);
   return plan;
 }
 
@@ -369,25 +275,192 @@ std::shared_ptr<const ConditionPlan> ConditionPlanFor(int mode, ustring_view tex
   return plan;
 }
 
+// A condition text with its ［…］ groups (or as one condition), each group planned.
+struct CompoundPlan {
+  std::vector<std::shared_ptr<const ConditionPlan>> conditions;
+  bool grouped = false;
+};
+
+std::shared_ptr<const CompoundPlan> CompoundPlanFor(ustring_view text, int mode) {
+  static std::unordered_map<ustring, std::shared_ptr<const CompoundPlan>> plans;
+  ustring key(text);
+  key.push_back(static_cast<char16_t>(mode));
+  if (const auto it = plans.find(key); it != plans.end()) return it->second;
+  auto plan = std::make_shared<CompoundPlan>();
+  const ustring first = ExtractBracketed(text, u'［', u'］');
+  if (first != text && !first.empty()) {
+    plan->grouped = true;
+    for (const ustring& group : Groups(text)) {
+      plan->conditions.push_back(ConditionPlanFor(mode, group));
+    }
+  } else {
+    plan->conditions.push_back(ConditionPlanFor(mode, text));
+  }
+  if (plans.size() >= 10000) plans.clear();
+  plans.emplace(std::move(key), plan);
+  return plan;
+}
+
+bool EvaluatePlannedCondition(const ConditionPlan& plan);
+
+bool EvaluateCompound(const CompoundPlan& plan, bool anyOf) {
+  if (!plan.grouped) return EvaluatePlannedCondition(*plan.conditions.front());
+  for (const auto& condition : plan.conditions) {
+    const bool value = EvaluatePlannedCondition(*condition);
+    if (anyOf && value) return true;
+    if (!anyOf && !value) return false;
+  }
+  return !anyOf;
+}
+
+struct IfPlan {
+  int message = 0;  // 2 or 7 when the text is not a valid もし statement
+  ustring condition;
+  int mode = kEqual;
+  bool anyOf = false;
+  bool inverted = false;  // the block form written with でないなら
+  ustring thenPart;
+  ustring elsePart;
+  std::shared_ptr<const CompoundPlan> compound;
+  std::unique_ptr<StatementRecord> thenRecord;
+  std::unique_ptr<StatementRecord> elseRecord;
+};
+
+std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
+  auto plan = std::make_shared<IfPlan>();
+  ustring r = object;
+  for (auto& c : r) {
+    if (c == u'　') c = u' ';
+  }
+  size_t n = Find(r, u"なら");
+  if (n == 0) {
+    plan->message = 2;
+    return plan;
+  }
+  const size_t s = ustring_view(r).substr(0, n).rfind(u' ');
+  if (s == ustring_view::npos) {
+    plan->message = 7;
+    return plan;
+  }
+  const size_t sPos = s + 1;  // 1-based
+  plan->condition = r.substr(0, sPos - 1);
+  ustring word = Mid(r, sPos + 1, static_cast<long>(n) - static_cast<long>(sPos) - 1);
+  if (word == u"より上") {
+    plan->mode = kGreater;
+  } else if (word == u"より下") {
+    plan->mode = kLess;
+  } else if (word == u"以上") {
+    plan->mode = kGreaterOrEqual;
+  } else if (word == u"以下") {
+    plan->mode = kLessOrEqual;
+  } else if (word == u"のどれか") {
+    plan->anyOf = true;
+  } else if (word.empty() || word == u"でない") {
+    word.clear();
+  } else {
+    plan->message = 2;
+    return plan;
+  }
+  const size_t d = Find(object, u"でないなら");
+  if (d > 0 && word.empty() && n == d + 3) {
+    n = Find(r, u"なら", d + 4);
+  } else {
+    n -= word.size();
+  }
+  const size_t w = word.size();
+  if (d == 0) {
+    plan->thenPart = MidFrom(object, n + w + 3);
+  } else if (n == 0) {
+    plan->elsePart = MidFrom(object, d + 6);
+  } else if (n < d) {
+    plan->thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
+    plan->elsePart = MidFrom(object, d + 6);
+  } else {
+    plan->elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
+    plan->thenPart = MidFrom(object, n + w + 3);
+  }
+  plan->inverted = d > 0;
+  plan->compound = CompoundPlanFor(plan->condition, plan->mode);
+  if (!plan->thenPart.empty()) plan->thenRecord = std::make_unique<StatementRecord>(Classify(plan->thenPart));
+  if (!plan->elsePart.empty()) plan->elseRecord = std::make_unique<StatementRecord>(Classify(plan->elsePart));
+  return plan;
+}
+
+std::unordered_map<ustring, std::shared_ptr<IfPlan>>& IfPlans() {
+  static std::unordered_map<ustring, std::shared_ptr<IfPlan>> plans;
+  return plans;
+}
+
+std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
+  auto& plans = IfPlans();
+  if (const auto it = plans.find(object); it != plans.end()) return it->second;
+  if (plans.size() >= 10000) plans.clear();
+  auto plan = MakeIfPlan(object);
+  plans.emplace(object, plan);
+  return plan;
+}
+
 }  // namespace
+
+void ClearConditionCache() { IfPlans().clear(); }
+
+void ExecuteIf(Wgt& engine, const ustring& object) {
+  // Held here: the statements it runs may run this same もし again.
+  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
+  if (plan->message != 0) {
+    ShowNumberedError(plan->message, kIconWarning);
+    return;
+  }
+  bool result = EvaluateCompound(*plan->compound, plan->anyOf);
+  if (plan->thenRecord || plan->elseRecord) {
+    StatementRecord* chosen = result ? plan->thenRecord.get() : plan->elseRecord.get();
+    if (chosen) Execute(engine, *chosen);
+    return;
+  }
+  if (plan->inverted) result = !result;
+  if (engine.CurrentUnit < 0 || static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
+    return;
+  }
+  const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
+  const size_t e = static_cast<size_t>(engine.CurrentIndex);
+  if (e >= depths.size()) return;
+  int level = depths[e] + 1;
+  if (e + 1 < depths.size() && depths[e + 1] == depths[e]) level = depths[e];
+  RunBlock(engine, e + 1, level, result);
+}
+
+bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
+  // Held here: evaluating the conditions may run this same text again.
+  const std::shared_ptr<const CompoundPlan> plan = CompoundPlanFor(text, mode);
+  return EvaluateCompound(*plan, anyOf);
+}
 
 bool EvaluateCondition(int mode, ustring_view text) {
   // Held here: evaluating the operands may run this same condition again.
   const std::shared_ptr<const ConditionPlan> plan = ConditionPlanFor(mode, text);
-  if (!plan->valid) {
+  return EvaluatePlannedCondition(*plan);
+}
+
+namespace {
+
+bool EvaluatePlannedCondition(const ConditionPlan& plan) {
+  if (!plan.valid) {
     ShowNumberedError(3, kIconWarning);
     return false;
   }
-  mode = plan->mode;
-  ustring left = EvaluateCopy(plan->leftText);
+  const int mode = plan.mode;
+  ustring left = EvaluatePlanned(*plan.left, plan.leftText);
   ustring right;
-  ustring pattern = plan->pattern;
+  ustring pattern = plan.pattern;
   ustring low, high;
   if (mode == kRange || mode == kEitherOf) {
-    low = EvaluateCopy(plan->lowText);
-    high = EvaluateCopy(plan->highText);
-  } else if (!plan->keyword) {
-    right = EvaluateCopy(plan->rightText);
+    low = EvaluatePlanned(*plan.low, plan.lowText);
+    high = EvaluatePlanned(*plan.high, plan.highText);
+  } else if (!plan.keyword) {
+    right = EvaluatePlanned(*plan.right, plan.rightText);
+  }
+  if (mode >= kEqual && mode <= kLessOrEqual) {
+    if (const auto outcome = CompareQuickly(mode, left, right)) return *outcome;
   }
   Canonicalise(left, right);
   const auto leftNumber = ParseNumber(left);
@@ -456,5 +529,7 @@ bool EvaluateCondition(int mode, ustring_view text) {
   }
   return false;
 }
+
+}  // namespace
 
 }  // namespace wagora

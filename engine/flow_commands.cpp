@@ -212,9 +212,11 @@ void LoopCommand(StatementRecord& live, RunContext&) {
 
 void LeaveCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
-  std::vector<ustring> slots = {u"から", u"で"};
-  BindExtraParticles(record, slots);
-  ustring from = slots[0].empty() ? record.Object : slots[0];
+  static const std::vector<ustring> kParticles = {u"から", u"で"};
+  BindParticles(record, kParticles);
+  const std::vector<ustring>& slots = record.Args;
+  // Taken before the result runs: a recursive call binds this same record again.
+  const ustring from = slots[0].empty() ? record.Object : slots[0];
   if (!slots[1].empty()) engine.LastResult = EvaluateCopy(slots[1]);
   if (from == u"もし") {
     engine.ExitIf = true;

@@ -11,13 +11,14 @@
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
 #include "platform/archive_names.h"
+#include "platform/lazy_library.h"
 
 namespace wagora::platform {
 
 namespace {
 
 struct ReaderFree {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { WAGORA_LAZY(kArchiveLibrary, archive_read_free)(a); }
 };
 using Reader = std::unique_ptr<archive, ReaderFree>;
 
@@ -27,7 +28,7 @@ constexpr size_t kMaxProblems = 100;
 constexpr size_t kBufferSize = 1 << 16;
 
 int ErrnoOf(archive* a, int fallback) {
-  const int number = archive_errno(a);
+  const int number = WAGORA_LAZY(kArchiveLibrary, archive_errno)(a);
   return number > 0 ? number : fallback;
 }
 
@@ -35,35 +36,37 @@ int ErrnoOf(archive* a, int fallback) {
 // switches of libarchive would also accept formats that read other files from the disk (mtree)
 // or start external programs.
 Reader OpenReader(const std::string& path, const EntryNameCodec& codec) {
-  Reader a(archive_read_new());
+  Reader a(WAGORA_LAZY(kArchiveLibrary, archive_read_new)());
   if (!a) return a;
   archive* r = a.get();
-  archive_read_support_filter_gzip(r);
-  archive_read_support_filter_bzip2(r);
-  archive_read_support_filter_compress(r);
-  archive_read_support_filter_xz(r);
-  archive_read_support_filter_lzma(r);
-  archive_read_support_filter_lzip(r);
-  archive_read_support_filter_zstd(r);
-  archive_read_support_format_tar(r);
-  archive_read_support_format_cpio(r);
-  archive_read_support_format_ar(r);
-  archive_read_support_format_zip(r);
-  archive_read_support_format_lha(r);
-  archive_read_support_format_cab(r);
-  archive_read_support_format_rar(r);
-  archive_read_support_format_rar5(r);
-  archive_read_support_format_7zip(r);
-  archive_read_support_format_raw(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_gzip)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_bzip2)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_compress)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_xz)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_lzma)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_lzip)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_filter_zstd)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_tar)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_cpio)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_ar)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_zip)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_lha)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_cab)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_rar)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_rar5)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_7zip)(r);
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_raw)(r);
   // The lzh reader turns "\" into "/" through wide characters, which fails for names it cannot
   // convert and leaves the entry without a name; its names are converted from the code page
   // before that. Lzh archives came from code-page machines almost without exception.
-  if (codec.charset) archive_read_set_format_option(r, "lha", "hdrcharset", codec.charset);
+  if (codec.charset)
+    WAGORA_LAZY(kArchiveLibrary, archive_read_set_format_option)
+    (r, "lha", "hdrcharset", codec.charset);
   return a;
 }
 
 ArchiveFilter FilterOf(archive* a) {
-  switch (archive_filter_code(a, 0)) {
+  switch (WAGORA_LAZY(kArchiveLibrary, archive_filter_code)(a, 0)) {
     case ARCHIVE_FILTER_NONE:
       return ArchiveFilter::kNone;
     case ARCHIVE_FILTER_GZIP:
@@ -83,7 +86,7 @@ ArchiveFilter FilterOf(archive* a) {
 ArchiveKind KindOfOpened(archive* a) {
   ArchiveKind kind;
   kind.filter = FilterOf(a);
-  switch (archive_format(a) & ARCHIVE_FORMAT_BASE_MASK) {
+  switch (WAGORA_LAZY(kArchiveLibrary, archive_format)(a) & ARCHIVE_FORMAT_BASE_MASK) {
     case ARCHIVE_FORMAT_LHA:
       kind.format = ArchiveFormat::kLzh;
       break;
@@ -188,17 +191,17 @@ void Unpacker::Entry(archive_entry* entry, const std::string& name) {
     Problem(ArchiveProblemKind::kUnsafeName, EPERM, name);
     return;
   }
-  if (archive_entry_is_encrypted(entry)) {
+  if (WAGORA_LAZY(kArchiveLibrary, archive_entry_is_encrypted)(entry)) {
     Problem(ArchiveProblemKind::kUnsupported, ENOTSUP, name);
     return;
   }
-  const mode_t type = archive_entry_filetype(entry);
+  const mode_t type = WAGORA_LAZY(kArchiveLibrary, archive_entry_filetype)(entry);
   if (steps->empty()) {
     // The target folder itself ("./" in a tar): nothing to make; a file of that name is bad.
     if (type != AE_IFDIR) Problem(ArchiveProblemKind::kUnsafeName, EPERM, name);
     return;
   }
-  if (archive_entry_hardlink(entry)) {
+  if (WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry)) {
     HardLink(entry, *steps, name);
   } else if (type == AE_IFDIR) {
     if (!folders_.Open(*steps, steps->size(), true).Valid()) {
@@ -219,7 +222,7 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
                            const std::string& name) {
   UniqueFd folder = ParentFolder(steps, name);
   if (!folder.Valid()) return;
-  int mode = archive_entry_perm(entry) & 0777;
+  int mode = WAGORA_LAZY(kArchiveLibrary, archive_entry_perm)(entry) & 0777;
   if (mode == 0) mode = 0644;
   std::string temporary;
   UniqueFd file = CreateTemporaryFile(folder.Get(), mode, temporary);
@@ -229,7 +232,8 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
   }
   bool ok = true;
   for (;;) {
-    const la_ssize_t n = archive_read_data(a_, buffer_.get(), kBufferSize);
+    const la_ssize_t n =
+        WAGORA_LAZY(kArchiveLibrary, archive_read_data)(a_, buffer_.get(), kBufferSize);
     if (n == 0) break;
     if (n < 0) {
       Problem(ArchiveProblemKind::kDamaged, ErrnoOf(a_, EILSEQ), name);
@@ -243,9 +247,10 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
       break;
     }
   }
-  if (ok && archive_entry_mtime_is_set(entry)) {
+  if (ok && WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime_is_set)(entry)) {
     const timespec times[2] = {{0, UTIME_OMIT},
-                               {archive_entry_mtime(entry), archive_entry_mtime_nsec(entry)}};
+                               {WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime)(entry),
+                                WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime_nsec)(entry)}};
     futimens(file.Get(), times);
   }
   if (ok && !file.Close()) {
@@ -261,7 +266,8 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
 
 void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& steps,
                         const std::string& name) {
-  const std::string targetName = EntryNameToUtf8(archive_entry_hardlink(entry), codec_);
+  const std::string targetName =
+      EntryNameToUtf8(WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry), codec_);
   const auto target = SafeEntrySteps(targetName);
   if (!target || target->empty()) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
@@ -294,7 +300,7 @@ void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& st
 
 void Unpacker::SymbolicLink(archive_entry* entry, const std::vector<std::string>& steps,
                             const std::string& name) {
-  const char* raw = archive_entry_symlink(entry);
+  const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_symlink)(entry);
   const std::string target = raw ? EntryNameToUtf8(raw, codec_) : std::string();
   if (!LinkStaysInside(rootFd_, steps, target)) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
@@ -335,11 +341,15 @@ void Unpacker::RecheckLinks() {
 ArchiveKind DetectArchiveKind(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  // Without the library no file can be read as an archive.
+  if (!kArchiveLibrary.Loaded()) return {};
   Reader a = OpenReader(path, {});
-  if (!a || archive_read_open_filename(a.get(), path.c_str(), kBufferSize) != ARCHIVE_OK) return {};
+  if (!a || WAGORA_LAZY(kArchiveLibrary, archive_read_open_filename)(a.get(), path.c_str(),
+                                                                     kBufferSize) != ARCHIVE_OK)
+    return {};
   archive_entry* entry = nullptr;
-  const int r = archive_read_next_header(a.get(), &entry);
-  if (r == ARCHIVE_FATAL && archive_format(a.get()) == 0) return {};
+  const int r = WAGORA_LAZY(kArchiveLibrary, archive_read_next_header)(a.get(), &entry);
+  if (r == ARCHIVE_FATAL && WAGORA_LAZY(kArchiveLibrary, archive_format)(a.get()) == 0) return {};
   return KindOfOpened(a.get());
 }
 
@@ -355,8 +365,13 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     report.problems.push_back({ArchiveProblemKind::kNotArchive, EISDIR, archivePath});
     return report;
   }
+  if (!kArchiveLibrary.Loaded()) {
+    report.problems.push_back({ArchiveProblemKind::kUnsupported, ENOTSUP, archivePath});
+    return report;
+  }
   Reader a = OpenReader(archivePath, codec);
-  if (!a || archive_read_open_filename(a.get(), archivePath.c_str(), kBufferSize) != ARCHIVE_OK) {
+  if (!a || WAGORA_LAZY(kArchiveLibrary, archive_read_open_filename)(a.get(), archivePath.c_str(),
+                                                                     kBufferSize) != ARCHIVE_OK) {
     report.problems.push_back(
         {ArchiveProblemKind::kNotArchive, a ? ErrnoOf(a.get(), EILSEQ) : ENOMEM, archivePath});
     return report;
@@ -376,7 +391,7 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
   bool failedBefore = false;
   for (size_t count = 0;; ++count) {
     archive_entry* entry = nullptr;
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = WAGORA_LAZY(kArchiveLibrary, archive_read_next_header)(a.get(), &entry);
     if (r == ARCHIVE_EOF) break;
     // A recognised format that fails at once is damaged; anything else is no archive at all.
     if (count == 0 && KindOfOpened(a.get()).format == ArchiveFormat::kNone) {
@@ -394,8 +409,9 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
       continue;
     }
     failedBefore = false;
-    const bool raw = (archive_format(a.get()) & ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
-    const char* rawName = archive_entry_pathname(entry);
+    const bool raw = (WAGORA_LAZY(kArchiveLibrary, archive_format)(a.get()) &
+                      ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
+    const char* rawName = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
     lastName = raw ? RawEntryName(archivePath) : EntryNameToUtf8(rawName ? rawName : "", codec);
     unpacker.Entry(entry, lastName);
     if (unpacker.fatal) break;

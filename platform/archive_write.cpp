@@ -17,28 +17,29 @@
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
 #include "platform/archive_names.h"
+#include "platform/lazy_library.h"
 
 namespace wagora::platform {
 
 namespace {
 
 struct ReaderFree {
-  void operator()(archive* a) const { archive_read_free(a); }
+  void operator()(archive* a) const { WAGORA_LAZY(kArchiveLibrary, archive_read_free)(a); }
 };
 struct WriterFree {
-  void operator()(archive* a) const { archive_write_free(a); }
+  void operator()(archive* a) const { WAGORA_LAZY(kArchiveLibrary, archive_write_free)(a); }
 };
 using Reader = std::unique_ptr<archive, ReaderFree>;
 using Writer = std::unique_ptr<archive, WriterFree>;
 struct EntryFree {
-  void operator()(archive_entry* e) const { archive_entry_free(e); }
+  void operator()(archive_entry* e) const { WAGORA_LAZY(kArchiveLibrary, archive_entry_free)(e); }
 };
 using Entry = std::unique_ptr<archive_entry, EntryFree>;
 
 constexpr size_t kBufferSize = 1 << 16;
 
 int ErrnoOf(archive* a, int fallback) {
-  const int number = archive_errno(a);
+  const int number = WAGORA_LAZY(kArchiveLibrary, archive_errno)(a);
   return number > 0 ? number : fallback;
 }
 
@@ -194,58 +195,61 @@ class Packer {
 };
 
 bool Packer::Open(int fd, bool legacyNames) {
-  writer_.reset(archive_write_new());
+  writer_.reset(WAGORA_LAZY(kArchiveLibrary, archive_write_new)());
   archive* w = writer_.get();
   if (!w) return Failed(request_.archivePath, ENOMEM);
   int r = ARCHIVE_OK;
   if (request_.kind.format == ArchiveFormat::kZip) {
-    r = archive_write_set_format_zip(w);
+    r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_zip)(w);
     // Names go in the legacy code page when every one of them fits, so that the archivers of
     // those machines show them; otherwise in UTF-8 with the zip flag that says so.
     if (r == ARCHIVE_OK) {
-      r = archive_write_set_format_option(w, "zip", "hdrcharset", legacyNames ? "CP932" : "UTF-8");
+      r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_option)(
+          w, "zip", "hdrcharset", legacyNames ? "CP932" : "UTF-8");
     }
   } else {
-    r = archive_write_set_format_pax_restricted(w);
+    r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_pax_restricted)(w);
     if (r == ARCHIVE_OK) {
       switch (request_.kind.filter) {
         case ArchiveFilter::kGzip:
-          r = archive_write_add_filter_gzip(w);
+          r = WAGORA_LAZY(kArchiveLibrary, archive_write_add_filter_gzip)(w);
           break;
         case ArchiveFilter::kBzip2:
-          r = archive_write_add_filter_bzip2(w);
+          r = WAGORA_LAZY(kArchiveLibrary, archive_write_add_filter_bzip2)(w);
           break;
         case ArchiveFilter::kCompress:
-          r = archive_write_add_filter_compress(w);
+          r = WAGORA_LAZY(kArchiveLibrary, archive_write_add_filter_compress)(w);
           break;
         case ArchiveFilter::kXz:
-          r = archive_write_add_filter_xz(w);
+          r = WAGORA_LAZY(kArchiveLibrary, archive_write_add_filter_xz)(w);
           break;
         default:
           break;
       }
     }
   }
-  if (r == ARCHIVE_OK) r = archive_write_open_fd(w, fd);
+  if (r == ARCHIVE_OK) r = WAGORA_LAZY(kArchiveLibrary, archive_write_open_fd)(w, fd);
   if (r != ARCHIVE_OK) return Failed(request_.archivePath, ErrnoOf(w, EINVAL));
   return true;
 }
 
 bool Packer::WriteItem(const PackItem& item) {
   archive* w = writer_.get();
-  Entry entry(archive_entry_new());
-  archive_entry_update_pathname_utf8(entry.get(), item.name.c_str());
-  archive_entry_set_perm(entry.get(), item.info.st_mode & 0777);
-  archive_entry_set_mtime(entry.get(), item.info.st_mtim.tv_sec, item.info.st_mtim.tv_nsec);
+  Entry entry(WAGORA_LAZY(kArchiveLibrary, archive_entry_new)());
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_update_pathname_utf8)(entry.get(), item.name.c_str());
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_perm)(entry.get(), item.info.st_mode & 0777);
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_mtime)
+  (entry.get(), item.info.st_mtim.tv_sec, item.info.st_mtim.tv_nsec);
   const bool isFile = S_ISREG(item.info.st_mode);
   if (S_ISDIR(item.info.st_mode)) {
-    archive_entry_set_filetype(entry.get(), AE_IFDIR);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFDIR);
   } else if (S_ISLNK(item.info.st_mode)) {
-    archive_entry_set_filetype(entry.get(), AE_IFLNK);
-    archive_entry_update_symlink_utf8(entry.get(), item.linkTarget.c_str());
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFLNK);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_update_symlink_utf8)
+    (entry.get(), item.linkTarget.c_str());
   } else {
-    archive_entry_set_filetype(entry.get(), AE_IFREG);
-    archive_entry_set_size(entry.get(), item.info.st_size);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFREG);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_size)(entry.get(), item.info.st_size);
   }
   UniqueFd file;
   if (isFile) {
@@ -255,7 +259,7 @@ bool Packer::WriteItem(const PackItem& item) {
       return false;
     }
   }
-  if (archive_write_header(w, entry.get()) < ARCHIVE_WARN) {
+  if (WAGORA_LAZY(kArchiveLibrary, archive_write_header)(w, entry.get()) < ARCHIVE_WARN) {
     return Failed(item.diskPath, ErrnoOf(w, EIO));
   }
   if (!isFile) return true;
@@ -274,7 +278,8 @@ bool Packer::WriteItem(const PackItem& item) {
       std::fill_n(buffer_.get(), want, '\0');
       n = static_cast<ssize_t>(want);
     }
-    if (archive_write_data(w, buffer_.get(), static_cast<size_t>(n)) < 0) {
+    if (WAGORA_LAZY(kArchiveLibrary, archive_write_data)(w, buffer_.get(), static_cast<size_t>(n)) <
+        0) {
       return Failed(item.diskPath, ErrnoOf(w, EIO));
     }
     remaining -= n;
@@ -289,17 +294,20 @@ bool Packer::WriteItem(const PackItem& item) {
 
 bool Packer::CopyEntry(archive* from, archive_entry* entry, const std::string& name) {
   archive* w = writer_.get();
-  archive_entry_update_pathname_utf8(entry, name.c_str());
-  if (archive_write_header(w, entry) < ARCHIVE_WARN) return Failed(name, ErrnoOf(w, EIO));
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_update_pathname_utf8)(entry, name.c_str());
+  if (WAGORA_LAZY(kArchiveLibrary, archive_write_header)(w, entry) < ARCHIVE_WARN)
+    return Failed(name, ErrnoOf(w, EIO));
   for (;;) {
-    const la_ssize_t n = archive_read_data(from, buffer_.get(), kBufferSize);
+    const la_ssize_t n =
+        WAGORA_LAZY(kArchiveLibrary, archive_read_data)(from, buffer_.get(), kBufferSize);
     if (n == 0) return true;
     if (n < 0) {
       report_.problems.push_back(
           {ArchiveProblemKind::kDamaged, ErrnoOf(from, EILSEQ), request_.archivePath});
       return false;
     }
-    if (archive_write_data(w, buffer_.get(), static_cast<size_t>(n)) < 0) {
+    if (WAGORA_LAZY(kArchiveLibrary, archive_write_data)(w, buffer_.get(), static_cast<size_t>(n)) <
+        0) {
       return Failed(name, ErrnoOf(w, EIO));
     }
   }
@@ -307,15 +315,18 @@ bool Packer::CopyEntry(archive* from, archive_entry* entry, const std::string& n
 
 bool Packer::Finish() {
   archive* w = writer_.get();
-  if (archive_write_close(w) != ARCHIVE_OK) return Failed(request_.archivePath, ErrnoOf(w, EIO));
+  if (WAGORA_LAZY(kArchiveLibrary, archive_write_close)(w) != ARCHIVE_OK)
+    return Failed(request_.archivePath, ErrnoOf(w, EIO));
   return true;
 }
 
 Reader OpenZip(const std::string& path) {
-  Reader a(archive_read_new());
+  Reader a(WAGORA_LAZY(kArchiveLibrary, archive_read_new)());
   if (!a) return a;
-  archive_read_support_format_zip(a.get());
-  if (archive_read_open_filename(a.get(), path.c_str(), kBufferSize) != ARCHIVE_OK) a.reset();
+  WAGORA_LAZY(kArchiveLibrary, archive_read_support_format_zip)(a.get());
+  if (WAGORA_LAZY(kArchiveLibrary, archive_read_open_filename)(a.get(), path.c_str(),
+                                                               kBufferSize) != ARCHIVE_OK)
+    a.reset();
   return a;
 }
 
@@ -330,13 +341,13 @@ std::optional<std::vector<std::string>> ZipNames(const std::string& path,
   std::vector<std::string> names;
   archive_entry* entry = nullptr;
   for (;;) {
-    const int r = archive_read_next_header(a.get(), &entry);
+    const int r = WAGORA_LAZY(kArchiveLibrary, archive_read_next_header)(a.get(), &entry);
     if (r == ARCHIVE_EOF) return names;
     if (r < ARCHIVE_WARN) {
       number = ErrnoOf(a.get(), EILSEQ);
       return std::nullopt;
     }
-    const char* raw = archive_entry_pathname(entry);
+    const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
     names.push_back(EntryNameToUtf8(raw ? raw : "", codec));
   }
 }
@@ -348,6 +359,10 @@ ArchiveReport PackArchive(const PackRequest& request) {
   Gatherer gatherer(request, report);
   for (const std::string& source : request.sources) gatherer.Source(source);
   if (!report.problems.empty()) return report;
+  if (!kArchiveLibrary.Loaded()) {
+    report.problems.push_back({ArchiveProblemKind::kUnsupported, ENOTSUP, request.archivePath});
+    return report;
+  }
 
   const bool isZip = request.kind.format == ArchiveFormat::kZip;
   struct stat existing {};
@@ -402,7 +417,7 @@ ArchiveReport PackArchive(const PackRequest& request) {
       Reader old = OpenZip(request.archivePath);
       archive_entry* entry = nullptr;
       for (size_t index = 0; ok && old; ++index) {
-        const int r = archive_read_next_header(old.get(), &entry);
+        const int r = WAGORA_LAZY(kArchiveLibrary, archive_read_next_header)(old.get(), &entry);
         if (r == ARCHIVE_EOF) break;
         if (r < ARCHIVE_WARN || index >= oldNames.size()) {
           report.problems.push_back(

@@ -1,12 +1,18 @@
 // HTTP transfers through libcurl: synchronous requests on a handle that is kept between them.
+// libcurl is loaded by the first transfer.
 #include "platform/http.h"
 
+// curl.h otherwise turns curl_easy_setopt and curl_easy_getinfo into checking macros that call the
+// linked functions, which this program does not link.
+#define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <string_view>
+
+#include "platform/lazy_library.h"
 
 namespace wagora::platform {
 
@@ -17,9 +23,19 @@ namespace {
 constexpr auto kWaitInterval = std::chrono::milliseconds(40);
 constexpr long kMaxRedirects = 10;
 
+// curl_easy_setopt and curl_easy_getinfo of the loaded library, which take any type of value.
+template <typename Value>
+CURLcode SetOption(CURL* handle, CURLoption option, Value value) {
+  return WAGORA_LAZY(kCurlLibrary, curl_easy_setopt)(handle, option, value);
+}
+template <typename Value>
+CURLcode GetInfo(CURL* handle, CURLINFO info, Value* value) {
+  return WAGORA_LAZY(kCurlLibrary, curl_easy_getinfo)(handle, info, value);
+}
+
 void InitialiseOnce() {
   static const bool initialised = [] {
-    return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return WAGORA_LAZY(kCurlLibrary, curl_global_init)(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   }();
   (void)initialised;
 }
@@ -32,10 +48,10 @@ class HandleLease {
     if (idle_ != nullptr) {
       handle_ = idle_;
       idle_ = nullptr;
-      curl_easy_reset(handle_);
+      WAGORA_LAZY(kCurlLibrary, curl_easy_reset)(handle_);
     } else {
       InitialiseOnce();
-      handle_ = curl_easy_init();
+      handle_ = WAGORA_LAZY(kCurlLibrary, curl_easy_init)();
     }
   }
   ~HandleLease() {
@@ -43,7 +59,7 @@ class HandleLease {
     if (idle_ == nullptr) {
       idle_ = handle_;
     } else {
-      curl_easy_cleanup(handle_);
+      WAGORA_LAZY(kCurlLibrary, curl_easy_cleanup)(handle_);
     }
   }
   HandleLease(const HandleLease&) = delete;
@@ -57,7 +73,7 @@ class HandleLease {
 };
 
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { WAGORA_LAZY(kCurlLibrary, curl_slist_free_all)(list); }
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
@@ -79,7 +95,7 @@ struct Transfer {
 
 long ResponseStatus(CURL* handle) {
   long status = 0;
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  GetInfo(handle, CURLINFO_RESPONSE_CODE, &status);
   return status;
 }
 
@@ -106,7 +122,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   if (!transfer.lengthKnown) {
     transfer.lengthKnown = true;
     curl_off_t length = -1;
-    curl_easy_getinfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    GetInfo(transfer.handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     transfer.length = length > 0 ? static_cast<uint64_t>(length) : 0;
     body.reserve(std::min<uint64_t>(transfer.length, transfer.request.maxBodyBytes));
   }
@@ -152,6 +168,11 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 HttpResponse HttpTransfer(const HttpRequest& request) {
+  if (!kCurlLibrary.Loaded()) {
+    HttpResponse failed;
+    failed.failure = "the internet client could not be loaded: " + kCurlLibrary.Failure();
+    return failed;
+  }
   HandleLease lease;
   CURL* handle = lease.get();
   if (handle == nullptr) {
@@ -164,46 +185,48 @@ HttpResponse HttpTransfer(const HttpRequest& request) {
 
   HeaderList headers;
   for (const std::string& line : request.headers) {
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
+    headers.reset(WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), line.c_str()));
   }
   // Never answered from a cache on the way, as a reload would.
-  headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
-  headers.reset(curl_slist_append(headers.release(), "Cache-Control: no-cache"));
+  headers.reset(
+      WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Pragma: no-cache"));
+  headers.reset(
+      WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Cache-Control: no-cache"));
   // The body goes out with the request instead of after a "100 Continue" round trip.
-  headers.reset(curl_slist_append(headers.release(), "Expect:"));
+  headers.reset(WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Expect:"));
 
-  curl_easy_setopt(handle, CURLOPT_URL, request.url.c_str());
+  SetOption(handle, CURLOPT_URL, request.url.c_str());
   // Only web addresses: a script's address must never read local files or other services.
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(handle, CURLOPT_USERAGENT, request.agent.c_str());
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(handle, CURLOPT_LOW_SPEED_TIME, request.stallTimeoutSeconds);
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-  if (request.http10) curl_easy_setopt(handle, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  SetOption(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  SetOption(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  SetOption(handle, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+  SetOption(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
+  SetOption(handle, CURLOPT_USERAGENT, request.agent.c_str());
+  SetOption(handle, CURLOPT_HTTPHEADER, headers.get());
+  SetOption(handle, CURLOPT_NOSIGNAL, 1L);
+  SetOption(handle, CURLOPT_CONNECTTIMEOUT, request.connectTimeoutSeconds);
+  SetOption(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  SetOption(handle, CURLOPT_LOW_SPEED_TIME, request.stallTimeoutSeconds);
+  SetOption(handle, CURLOPT_ERRORBUFFER, errorText);
+  if (request.http10)
+    SetOption(handle, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
   if (request.post) {
-    curl_easy_setopt(handle, CURLOPT_POST, 1L);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.body.data());
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE,
-                     static_cast<curl_off_t>(request.body.size()));
+    SetOption(handle, CURLOPT_POST, 1L);
+    SetOption(handle, CURLOPT_POSTFIELDS, request.body.data());
+    SetOption(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
   }
-  curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+  SetOption(handle, CURLOPT_HEADERFUNCTION, OnHeader);
+  SetOption(handle, CURLOPT_HEADERDATA, &transfer);
+  SetOption(handle, CURLOPT_WRITEFUNCTION, OnBody);
+  SetOption(handle, CURLOPT_WRITEDATA, &transfer);
+  SetOption(handle, CURLOPT_NOPROGRESS, 0L);
+  SetOption(handle, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  SetOption(handle, CURLOPT_XFERINFODATA, &transfer);
 
-  const CURLcode code = curl_easy_perform(handle);
+  const CURLcode code = WAGORA_LAZY(kCurlLibrary, curl_easy_perform)(handle);
   // The handle keeps no pointer into this frame once the request is over.
-  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+  SetOption(handle, CURLOPT_ERRORBUFFER, nullptr);
+  SetOption(handle, CURLOPT_HTTPHEADER, nullptr);
   if (transfer.error) std::rethrow_exception(transfer.error);
 
   HttpResponse& response = transfer.response;
@@ -221,7 +244,8 @@ HttpResponse HttpTransfer(const HttpRequest& request) {
     }
     return std::move(response);
   }
-  response.failure = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+  response.failure =
+      errorText[0] != '\0' ? errorText : WAGORA_LAZY(kCurlLibrary, curl_easy_strerror)(code);
   if (transfer.cancelled) {
     response.outcome = HttpOutcome::kCancelled;
   } else if (transfer.tooLarge) {

@@ -1,10 +1,13 @@
-// Readings through MeCab with the IPA dictionary (UTF-8), created once and reused.
+// Readings through MeCab with the IPA dictionary (UTF-8), created once and reused. MeCab is
+// loaded by the first reading, through its C functions, which are found by their plain names.
 #include "platform/japanese_reading.h"
 
 #include <mecab.h>
 
 #include <memory>
 #include <string>
+
+#include "platform/lazy_library.h"
 
 namespace wagora::platform {
 
@@ -13,14 +16,19 @@ namespace {
 // The IPA dictionary's feature field that holds the katakana reading.
 constexpr int kReadingField = 7;
 
-MeCab::Tagger* Tagger() {
-  static std::unique_ptr<MeCab::Tagger> tagger;
+struct TaggerDeleter {
+  void operator()(mecab_t* tagger) const { WAGORA_LAZY(kMecabLibrary, mecab_destroy)(tagger); }
+};
+
+mecab_t* Tagger() {
+  static std::unique_ptr<mecab_t, TaggerDeleter> tagger;
   static bool tried = false;
   if (!tried) {
     tried = true;
+    if (!kMecabLibrary.Loaded()) return nullptr;
     // The UTF-8 build of the IPA dictionary; the default dictionary may be another encoding.
     for (const char* options : {"-d /var/lib/mecab/dic/ipadic-utf8", ""}) {
-      tagger.reset(MeCab::createTagger(options));
+      tagger.reset(WAGORA_LAZY(kMecabLibrary, mecab_new2)(options));
       if (tagger) break;
     }
   }
@@ -42,17 +50,17 @@ std::string Field(const char* feature, int index) {
 }  // namespace
 
 std::optional<ustring> ReadingOf(ustring_view text) {
-  MeCab::Tagger* tagger = Tagger();
+  mecab_t* tagger = Tagger();
   if (!tagger) return std::nullopt;
   const std::string input = ToUtf8(text);
-  const MeCab::Node* node = tagger->parseToNode(input.c_str());
+  const mecab_node_t* node = WAGORA_LAZY(kMecabLibrary, mecab_sparse_tonode)(tagger, input.c_str());
   if (!node) return std::nullopt;
   std::string reading;
   for (; node; node = node->next) {
     if (node->stat == MECAB_BOS_NODE || node->stat == MECAB_EOS_NODE) continue;
     // Blanks before a word are not part of any word; keep them as written.
-    if (node->rlength > node->length) reading.append(node->surface - (node->rlength - node->length),
-                                                     node->rlength - node->length);
+    if (node->rlength > node->length)
+      reading.append(node->surface - (node->rlength - node->length), node->rlength - node->length);
     const std::string surface(node->surface, node->length);
     const std::string field = Field(node->feature, kReadingField);
     reading += field.empty() || field == "*" ? surface : field;

@@ -19,6 +19,7 @@ struct CalculationToken {
   double code = 0;     // operator code, the constant's value, or 0 for an operand to evaluate
   bool isOperator = false;
   bool plainName = false;  // an operand that can only be a name: looked up directly first
+  mutable std::shared_ptr<const EvaluationPlan> plan;  // of an operand, kept once evaluated
 };
 
 struct CalculationProgram {
@@ -226,8 +227,8 @@ std::optional<double> OperandValue(const Token& token) {
   if (token.plainName) {
     if (const Variable* variable = FindVariable(token.text)) return variable->Number();
   }
-  ustring text = token.text;
-  return ParseNumber(Evaluate(text));
+  if (!token.plan) token.plan = PlanEvaluation(token.text);
+  return ParseNumber(EvaluatePlanned(*token.plan, token.text));
 }
 
 // One operator step; false when it fails (the left operand then stays).

@@ -18,6 +18,20 @@
 
 namespace wagora {
 
+// How a text evaluates, worked out from the text alone.
+struct EvaluationPlan {
+  enum Kind { kNumber, kEmpty, kConcat, kEmbed, kLiteral, kArithmetic, kInner, kResolve };
+  Kind kind = kResolve;
+  bool changesText = false;
+  ustring trimmed;             // what the caller's text becomes
+  ustring value;               // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
+  std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
+  bool literal = false;        // kEmbed: the text is a literal
+  ustring name;                // kResolve
+  ustring args;
+  std::shared_ptr<const CalculationProgram> program;  // kArithmetic
+};
+
 namespace {
 
 // Nested brackets recurse; past this depth a text evaluates to itself so that a pathological line
@@ -32,19 +46,8 @@ struct DepthGuard {
 
 constexpr ustring_view kOperators = u"＋－＊×／÷＾％￥+-*/^%\\";
 
-struct Plan {
-  enum Kind { kNumber, kEmpty, kConcat, kEmbed, kLiteral, kArithmetic, kInner, kResolve };
-  Kind kind = kResolve;
-  bool changesText = false;
-  ustring trimmed;             // what the caller's text becomes
-  ustring value;               // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
-  std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
-  bool literal = false;        // kEmbed: the text is a literal
-  ustring name;                // kResolve
-  ustring args;
-  std::shared_ptr<const CalculationProgram> program;  // kArithmetic
-};
 
+using Plan = EvaluationPlan;
 using PlanPointer = std::shared_ptr<const Plan>;
 
 // Texts longer than this are planned at each use rather than remembered.
@@ -204,43 +207,61 @@ ustring Resolve(const ustring& whole, const ustring& name, const ustring& args) 
 
 }  // namespace
 
-ustring Evaluate(ustring& text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return text;
-  DepthGuard guard;
-  const PlanPointer plan = PlanFor(text);
-  if (plan->changesText) text = plan->trimmed;
-  switch (plan->kind) {
+namespace {
+
+ustring EvaluateWith(const Plan& plan) {
+  switch (plan.kind) {
     case Plan::kNumber:
-      return plan->value;
+      return plan.value;
     case Plan::kEmpty:
       return {};
     case Plan::kConcat: {
       ustring result;
-      for (const ustring& part : plan->parts) {
+      for (const ustring& part : plan.parts) {
         ustring piece = part;
         result += Evaluate(piece);
       }
       return result;
     }
     case Plan::kEmbed: {
-      const ustring substituted = Substitute(plan->trimmed);
-      if (plan->literal && substituted.size() >= 2) {
+      const ustring substituted = Substitute(plan.trimmed);
+      if (plan.literal && substituted.size() >= 2) {
         return substituted.substr(1, substituted.size() - 2);
       }
       return substituted;
     }
     case Plan::kLiteral:
-      return plan->value;
+      return plan.value;
     case Plan::kArithmetic:
-      return NumberToText(Calculate(*plan->program));
+      return NumberToText(Calculate(*plan.program));
     case Plan::kInner: {
-      ustring inner = plan->value;
+      ustring inner = plan.value;
       return Evaluate(inner);
     }
     case Plan::kResolve:
-      return Resolve(plan->trimmed, plan->name, plan->args);
+      return Resolve(plan.trimmed, plan.name, plan.args);
   }
-  return plan->trimmed;
+  return plan.trimmed;
+}
+
+}  // namespace
+
+ustring Evaluate(ustring& text) {
+  if (evaluationDepth >= kMaxEvaluationDepth) return text;
+  DepthGuard guard;
+  const PlanPointer plan = PlanFor(text);
+  if (plan->changesText) text = plan->trimmed;
+  return EvaluateWith(*plan);
+}
+
+std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text) {
+  return PlanFor(text);
+}
+
+ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text) {
+  if (evaluationDepth >= kMaxEvaluationDepth) return ustring(text);
+  DepthGuard guard;
+  return EvaluateWith(plan);
 }
 
 ustring EvaluateWithConstants(int tableNumber, ustring_view text) {

@@ -1,6 +1,7 @@
 // Evaluation of argument texts to value texts.
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "engine/name_table.h"
@@ -21,6 +22,13 @@ inline ustring EvaluateCopy(ustring_view text) {
   return Evaluate(copy);
 }
 inline double EvaluateToNumber(ustring_view text) { return ToNumber(EvaluateCopy(text)); }
+
+// How a text evaluates depends on the text alone: a caller that evaluates the same text again
+// and again may keep its plan and skip finding it by the text each time.
+struct EvaluationPlan;
+std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text);
+// The same value as EvaluateCopy(text), `text` being the text planned.
+ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text);
 
 // Evaluates with the words of a resource table as named constants.
 ustring EvaluateWithConstants(int tableNumber, ustring_view text);

@@ -1,0 +1,52 @@
+// Loading shared libraries on first use with dlopen.
+#include "platform/lazy_library.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace wagora::platform {
+
+constinit LazyLibrary kCurlLibrary(WAGORA_CURL_SONAME);
+constinit LazyLibrary kArchiveLibrary(WAGORA_ARCHIVE_SONAME);
+constinit LazyLibrary kGioLibrary(WAGORA_GIO_SONAME);
+constinit LazyLibrary kMecabLibrary(WAGORA_MECAB_SONAME);
+
+void LazyLibrary::Load() {
+  // Local: the library's symbols must not take the place of another library's of the same name.
+  // Now: a missing dependency shows at once, not as a failed call in the middle of a transfer.
+  // The library stays loaded for the life of the process, as pointers into it are kept.
+  handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
+  if (handle_ == nullptr) {
+    const char* error = dlerror();
+    failure_ = error ? error : std::string(soname_) + ": cannot be loaded";
+  }
+}
+
+bool LazyLibrary::Loaded() {
+  std::call_once(once_, &LazyLibrary::Load, this);
+  return handle_ != nullptr;
+}
+
+std::string LazyLibrary::Failure() {
+  Loaded();
+  return failure_;
+}
+
+void* LazyLibrary::Find(const char* symbol) {
+  if (!Loaded()) return nullptr;
+  return dlsym(handle_, symbol);
+}
+
+void* LazyLibrary::Require(const char* symbol) {
+  if (void* address = Find(symbol)) return address;
+  // Reached only when a library of the right name lacks a function of the version built against,
+  // or when a caller did not check Loaded(): go no further, but leave what was written intact.
+  const std::string why = Loaded() ? std::string("no function ") + symbol : failure_;
+  std::fflush(nullptr);
+  std::fprintf(stderr, "wagoto: %s: %s\n", soname_, why.c_str());
+  std::_Exit(127);
+}
+
+}  // namespace wagora::platform

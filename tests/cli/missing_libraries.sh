@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# libcurl, libarchive, GIO and MeCab are loaded only when a script first needs them. A script
+# starts without them, and on a machine that lacks them each feature fails the way it fails
+# anyway: HTTP cannot reach the address, archives are a form it cannot handle, opening a document
+# reports why, the trash leaves the file where it is, readings are not available, and the user
+# folders are the ones below the home folder.
+set -u
+wagoto=$(realpath "$1")
+shim=${WAGORA_REFUSE_DLOPEN:?the build passes the dlopen shim in WAGORA_REFUSE_DLOPEN}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work" || exit 1
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
+unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
+export no_proxy='*'
+lazy=(libcurl libarchive libgio libmecab)
+failed=0
+
+# Linked, they would be loaded and initialised at every start.
+linked=$(ldd "$wagoto")
+for library in "${lazy[@]}"; do
+  if grep -q "$library" <<< "$linked"; then
+    echo "FAIL $library is linked"
+    failed=1
+  fi
+done
+
+# The sonames the program asks for, found in it: they change with the library versions.
+sonames=$(grep -aoE 'lib(curl|archive|gio-2\.0|mecab)\.so\.[0-9]+' "$wagoto" | sort -u | paste -sd:)
+if [ "$(tr ':' '\n' <<< "$sonames" | wc -l)" != 4 ]; then
+  echo "FAIL the four sonames are not all in the program: $sonames"
+  failed=1
+fi
+
+printf 'a' > kept.txt
+printf 'a' > source.txt
+python3 -c 'import zipfile; z = zipfile.ZipFile("in.zip", "w"); z.writestr("in.txt", "x"); z.close()'
+cat > missing.wgt <<SCRIPT
+ＨＴＴＰでダウンロード（「http://127.0.0.1:1/x」）＆「|」を表示
+「$work/source.txt」を「$work/out.zip」へ圧縮
+「$work/in.zip」を「$work/out」へ解凍
+「$work/kept.txt」を開け
+「https://127.0.0.1:1/」を開け
+「$work/kept.txt」を削除
+デスクトップフォルダを表示
+マイドキュメントを表示
+プログラムフォルダを表示
+スタートアップフォルダを表示
+ふりがな（「漢字」）＆「|」を表示
+Ａ＝「漢字」＆改行＆「かな」
+Ａを漢字順に並び替え
+「終わり」を表示
+SCRIPT
+cat > missing.expected <<OUT
+http://127.0.0.1:1/xが見つかりません。
+ファイル名に「\\」が含まれる場合カッコ（「 」）でファイル名を囲う必要があります。
+［missing.wgt 1行目 エラー番号204］
+|
+圧縮時にエラーが発生しました。
+エラー番号：95
+扱えない形式です：$work/out.zip
+［missing.wgt 2行目 エラー番号207］
+解凍時にエラーが発生しました。
+エラー番号：95
+扱えない形式です：$work/in.zip
+［missing.wgt 3行目 エラー番号208］
+原因が不明なエラーです。
+<description>
+［missing.wgt 4行目 エラー番号999］
+原因が不明なエラーです。
+<description>
+［missing.wgt 5行目 エラー番号999］
+$HOME/
+$HOME/
+$XDG_DATA_HOME/applications/
+$XDG_CONFIG_HOME/autostart/
+この機能を利用するにはMS-IME98が必要です
+
+［missing.wgt 11行目 エラー番号27］
+|
+読みの辞書（MeCab と mecab-ipadic-utf8）を開けませんでした。
+［missing.wgt 13行目 エラー番号27］
+終わり
+OUT
+LD_PRELOAD="$shim" WAGORA_REFUSE_LIBRARIES="$sonames" "$wagoto" --headless missing.wgt \
+  < /dev/null > missing.log 2>&1
+status=$?
+sed '/^原因が不明なエラーです。$/{n;s/.*/<description>/}' missing.log > missing.actual
+if [ "$status" != 0 ]; then
+  echo "FAIL the script ended with status $status"
+  cat missing.actual
+  failed=1
+elif diff -u missing.expected missing.actual; then
+  echo "ok   every feature fails as it should"
+else
+  echo "FAIL the features did not fail as they should"
+  failed=1
+fi
+[ -f kept.txt ] || { echo "FAIL the file was removed instead of moved to the trash"; failed=1; }
+[ -e out.zip ] && { echo "FAIL an archive was written"; failed=1; }
+
+exit $failed
