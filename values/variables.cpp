@@ -191,17 +191,25 @@ std::optional<double> Variable::Number() const {
 
 
 Variable* VariableTable::Find(ustring_view name) {
-  const auto it = variables_.find(name);
-  return it == variables_.end() ? nullptr : it->second.get();
+  if (byName_.empty()) {
+    for (const auto& variable : order_) {
+      if (EqualsIgnoreCase(variable->Name(), name)) return variable.get();
+    }
+    return nullptr;
+  }
+  const auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 Variable& VariableTable::Obtain(ustring_view name) {
   if (Variable* found = Find(name)) return *found;
-  auto variable = std::make_unique<Variable>(ustring(name));
-  Variable* raw = variable.get();
-  variables_.emplace(ustring(name), std::move(variable));
-  order_.push_back(raw);
-  return *raw;
+  Variable* added = order_.emplace_back(std::make_unique<Variable>(ustring(name))).get();
+  if (!byName_.empty()) {
+    byName_.emplace(added->Name(), added);
+  } else if (order_.size() > kScannedVariables) {
+    for (const auto& variable : order_) byName_.emplace(variable->Name(), variable.get());
+  }
+  return *added;
 }
 
 bool VariableTable::AddNew(ustring_view name) {
@@ -212,7 +220,7 @@ bool VariableTable::AddNew(ustring_view name) {
 
 std::unique_ptr<VariableTable> VariableTable::Copy() const {
   auto copy = std::make_unique<VariableTable>();
-  for (const Variable* variable : order_) copy->Obtain(variable->Name()).Set(variable->Value());
+  for (const auto& variable : order_) copy->Obtain(variable->Name()).Set(variable->Value());
   return copy;
 }
 

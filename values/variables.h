@@ -73,15 +73,18 @@ class VariableTable {
   // Adds an empty variable; false when the name exists.
   bool AddNew(ustring_view name);
   void Clear() {
-    variables_.clear();
+    byName_.clear();
     order_.clear();
   }
   // A new table with the same names and values, in the same order.
   std::unique_ptr<VariableTable> Copy() const;
 
  private:
-  std::unordered_map<ustring, std::unique_ptr<Variable>, FoldedHash, FoldedEqual> variables_;
-  std::vector<Variable*> order_;
+  // A few variables (the locals of most procedures) are found faster by looking at each than by
+  // hashing the name; the index by name is made once a table grows past that.
+  static constexpr size_t kScannedVariables = 8;
+  std::vector<std::unique_ptr<Variable>> order_;
+  std::unordered_map<ustring_view, Variable*, FoldedHash, FoldedEqual> byName_;
 };
 
 // Finds a variable: the local table first, when there is one, then the global table.
