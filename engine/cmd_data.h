@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/name_table.h"
@@ -12,6 +13,10 @@ namespace wagora {
 // A function handler writes its value into `result` from its argument text.
 using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
 
+// What calls of a function work out again and again from the same argument texts, kept with the
+// function's entry.
+struct FunctionCallMemo;
+
 struct xxCmdData {
   ustring Name;                      // the alias the entry was registered under
   int16_t Flags = 0;                 // number of arguments expected
@@ -21,6 +26,7 @@ struct xxCmdData {
   int32_t Body = 0;                  // procedures: index of the first body statement
   ustring Value;                     // procedures: parameter text
   int16_t Num = 0;                   // procedures: unit holding the body
+  mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;

@@ -1,7 +1,9 @@
 // The function table: registration in the language's order, and the calling convention.
 #include "functions/function_table.h"
 
+#include <memory>
 #include <span>
+#include <unordered_map>
 
 #include "engine/binding.h"
 #include "engine/errors.h"
@@ -52,6 +54,34 @@ void BuildFunctionTable(CommandTableType& table) {
   }
 }
 
+// Arguments bound to a function's particles depend only on the argument text: bound once per
+// text and joined with commas as the handler reads them.
+struct FunctionCallMemo {
+  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, std::equal_to<>>
+      bound;
+};
+
+namespace {
+
+std::shared_ptr<const ustring> BoundArguments(const xxCmdData& entry, ustring_view arguments) {
+  if (!entry.CallMemo) entry.CallMemo = std::make_shared<FunctionCallMemo>();
+  auto& bound = entry.CallMemo->bound;
+  if (const auto it = bound.find(arguments); it != bound.end()) return it->second;
+  ustring text(arguments);
+  const std::vector<ustring> pieces = BindCallArguments(text, entry);
+  text.clear();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0) text += u',';
+    text += pieces[i];
+  }
+  if (bound.size() >= 10000) bound.clear();
+  auto shared = std::make_shared<const ustring>(std::move(text));
+  bound.emplace(ustring(arguments), shared);
+  return shared;
+}
+
+}  // namespace
+
 ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound) {
   notFound = false;
   const xxCmdData* entry = Engine().FunctionTable.Find(name);
@@ -60,15 +90,15 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound) 
     if (answer.empty()) notFound = true;
     return answer;
   }
-  ustring text(arguments);
+  // Held here: the handler may call this same function and empty the memo.
+  std::shared_ptr<const ustring> bound;
+  ustring plain;
   if (!entry->Joshi.empty()) {
-    const std::vector<ustring> pieces = BindCallArguments(text, *entry);
-    text.clear();
-    for (size_t i = 0; i < pieces.size(); ++i) {
-      if (i > 0) text += u',';
-      text += pieces[i];
-    }
+    bound = BoundArguments(*entry, arguments);
+  } else {
+    plain = ustring(arguments);
   }
+  const ustring& text = bound ? *bound : plain;
   ustring result;
   try {
     entry->Function(result, text);

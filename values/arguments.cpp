@@ -1,32 +1,68 @@
 // Argument lists: top-level commas and typed pieces.
 #include "values/arguments.h"
 
+#include <algorithm>
+#include <memory>
+#include <unordered_map>
+
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/number.h"
 
 namespace wagora {
 
-std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces) {
+namespace {
+
+// An argument text cut into its pieces, with the plan of each piece: both depend on the text
+// alone, so a function called again with the same text only evaluates.
+struct SplitText {
   std::vector<ustring> pieces;
-  if (maxPieces == 0) return pieces;
+  std::vector<std::shared_ptr<const EvaluationPlan>> plans;  // made at the first evaluation
+};
+
+std::shared_ptr<SplitText> CutArguments(ustring_view text) {
+  static std::unordered_map<ustring, std::shared_ptr<SplitText>, TextHashExact, std::equal_to<>>
+      cache;
+  if (const auto it = cache.find(text); it != cache.end()) return it->second;
+  auto split = std::make_shared<SplitText>();
   // Separators are found in a normalised copy; the pieces are cut from the text as written.
   ustring copy(text);
   NormalizeSeparators(copy);
-  const bool anyComma = copy.find(u',') != ustring::npos;
   std::vector<size_t> separators;  // 0-based indexes of separating commas
-  if (anyComma) {
+  if (copy.find(u',') != ustring::npos) {
     const BracketMap brackets(copy, u"（「", u"）」");
     for (size_t k = 1; k < copy.size(); ++k) {
       if (copy[k] == u',' && !brackets.Inside(k + 1)) separators.push_back(k);
     }
   }
   size_t begin = 0;
-  for (size_t i = 0; i <= separators.size() && pieces.size() < maxPieces; ++i) {
+  for (size_t i = 0; i <= separators.size(); ++i) {
     const size_t end = i < separators.size() ? separators[i] : text.size();
-    ustring piece(text.substr(begin, end - begin));
-    pieces.push_back(evaluate ? Evaluate(piece) : std::move(piece));
+    split->pieces.emplace_back(text.substr(begin, end - begin));
     begin = end + 1;
+  }
+  if (cache.size() >= 20000) cache.clear();
+  cache.emplace(ustring(text), split);
+  return split;
+}
+
+}  // namespace
+
+std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces) {
+  std::vector<ustring> pieces;
+  if (maxPieces == 0) return pieces;
+  // Held here: evaluating a piece may split other texts and empty the cache.
+  const std::shared_ptr<SplitText> split = CutArguments(text);
+  const size_t count = std::min(maxPieces, split->pieces.size());
+  pieces.reserve(count);
+  if (!evaluate) {
+    pieces.assign(split->pieces.begin(), split->pieces.begin() + static_cast<std::ptrdiff_t>(count));
+    return pieces;
+  }
+  if (split->plans.size() < count) split->plans.resize(split->pieces.size());
+  for (size_t i = 0; i < count; ++i) {
+    if (!split->plans[i]) split->plans[i] = PlanEvaluation(split->pieces[i]);
+    pieces.push_back(EvaluatePlanned(*split->plans[i], split->pieces[i]));
   }
   return pieces;
 }
