@@ -157,10 +157,17 @@ const HandlerRow kRows[] = {
 
 }  // namespace
 
-void AssignValue(ustring_view target, const ustring& valueText) {
-  if (TryQuickAssignment(target, valueText)) return;
-  ustring text = valueText;
-  StoreVariable(target, Evaluate(text));
+void AssignValue(ustring_view target, const ustring& valueText,
+                 std::shared_ptr<const EvaluationPlan>* kept) {
+  std::shared_ptr<const EvaluationPlan> plan;
+  if (kept) {
+    if (!*kept) *kept = PlanEvaluation(valueText);
+    plan = *kept;  // held here: the value may run this same statement again
+  } else {
+    plan = PlanEvaluation(valueText);
+  }
+  if (TryQuickAssignment(target, *plan)) return;
+  StoreVariable(target, EvaluatePlanned(*plan, valueText));
 }
 
 const std::span<const HandlerRow> kValueCommandTable(kRows);

@@ -10,6 +10,8 @@ namespace wagora {
 extern const std::span<const HandlerRow> kValueCommandTable;
 
 // Assigns the value of `valueText` to `target` (an append is done in place).
-void AssignValue(ustring_view target, const ustring& valueText);
+// `kept`, when given, holds the plan of `valueText` from one run of the statement to the next.
+void AssignValue(ustring_view target, const ustring& valueText,
+                 std::shared_ptr<const EvaluationPlan>* kept = nullptr);
 
 }  // namespace wagora

@@ -313,7 +313,9 @@ bool EvaluateCompound(const CompoundPlan& plan, bool anyOf) {
   return !anyOf;
 }
 
-struct IfPlan {
+}  // namespace
+
+struct IfStatementPlan {
   int message = 0;  // 2 or 7 when the text is not a valid もし statement
   ustring condition;
   int mode = kEqual;
@@ -325,6 +327,10 @@ struct IfPlan {
   std::unique_ptr<StatementRecord> thenRecord;
   std::unique_ptr<StatementRecord> elseRecord;
 };
+
+namespace {
+
+using IfPlan = IfStatementPlan;
 
 std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
   auto plan = std::make_shared<IfPlan>();
@@ -404,9 +410,10 @@ std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
 
 void ClearConditionCache() { IfPlans().clear(); }
 
-void ExecuteIf(Wgt& engine, const ustring& object) {
-  // Held here: the statements it runs may run this same もし again.
-  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
+namespace {
+
+// Held by value: the statements it runs may run this same もし again.
+void RunIf(Wgt& engine, const std::shared_ptr<IfPlan> plan) {
   if (plan->message != 0) {
     ShowNumberedError(plan->message, kIconWarning);
     return;
@@ -427,6 +434,17 @@ void ExecuteIf(Wgt& engine, const ustring& object) {
   int level = depths[e] + 1;
   if (e + 1 < depths.size() && depths[e + 1] == depths[e]) level = depths[e];
   RunBlock(engine, e + 1, level, result);
+}
+
+}  // namespace
+
+void ExecuteIf(Wgt& engine, const ustring& object) {
+  RunIf(engine, IfPlanFor(object));
+}
+
+void ExecuteIf(Wgt& engine, StatementRecord& record) {
+  if (!record.IfPlan) record.IfPlan = IfPlanFor(record.Object);
+  RunIf(engine, record.IfPlan);
 }
 
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {

@@ -37,6 +37,8 @@ enum ConditionMode {
 
 // Runs a もし statement whose text after もし and its separator is `object`.
 void ExecuteIf(Wgt& engine, const ustring& object);
+// The same for a record's もし statement, whose plan the record keeps.
+void ExecuteIf(Wgt& engine, StatementRecord& record);
 
 // Forgets the もし statements worked out so far (start of a run).
 void ClearConditionCache();

@@ -140,13 +140,13 @@ void Execute(Wgt& engine, StatementRecord& record) {
     case kKindAssignVariable:
     case kKindAssignProperty:
       // Object properties arrive with the window objects; until then the target is a variable.
-      AssignValue(record.Verb, record.Object);
+      AssignValue(record.Verb, record.Object, &record.ValuePlan);
       break;
     case kKindAssignSetting:
       if (record.Handler) CallHandler(record.Handler, record, engine);
       break;
     case kKindIf:
-      ExecuteIf(engine, record.Object);
+      ExecuteIf(engine, record);
       break;
     case kKindChain:
       ExecuteChain(engine, record.Text);

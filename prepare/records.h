@@ -38,6 +38,9 @@ enum StatementKind : int32_t {
 // What binding a particle list to a record's marked text gave, kept so that a statement that runs
 // again with the same text and particles does not search it again.
 struct BindingMemo;
+// How a もし statement and an assignment's value read; both depend on the record's text alone.
+struct IfStatementPlan;
+struct EvaluationPlan;
 
 struct StatementRecord {
   int32_t Kind = kKindCommand;
@@ -50,6 +53,8 @@ struct StatementRecord {
   ustring Target;
   ustring Extra;
   std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
+  std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
+  std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   mutable int8_t LoopEnd = -1;        // whether Text ends a block loop; -1 not looked at yet
 };
 

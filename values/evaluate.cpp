@@ -295,9 +295,9 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   return value;
 }
 
-bool TryQuickAssignment(ustring_view target, const ustring& valueText) {
+bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value) {
   if (target.find_first_of(u"（(") != ustring_view::npos) return false;
-  const PlanPointer plan = PlanFor(valueText);
+  const Plan* plan = &value;
   if (plan->kind == Plan::kArithmetic) {
     if (evaluationDepth >= kMaxEvaluationDepth) return false;
     DepthGuard guard;

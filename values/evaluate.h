@@ -44,7 +44,7 @@ void SetPropertyReader(PropertyReader reader);
 // (the number is stored with its text) or the target itself followed by "＆" and more (the
 // pieces are appended in place instead of copying the whole text each time). False (nothing
 // done) for any other assignment.
-bool TryQuickAssignment(ustring_view target, const ustring& valueText);
+bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value);
 
 // Forgets what was learned about texts (start of a run).
 void ClearEvaluationCache();
