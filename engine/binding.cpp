@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "values/brackets.h"
+#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -69,6 +70,7 @@ struct BindingMemo {
   std::optional<ustring> target;  // set only when a "へ"/"に" was found
   ustring verb;
   std::vector<ustring> parts;
+  std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
 };
 
 namespace {
@@ -138,6 +140,16 @@ std::vector<ustring> BindParticlesAnew(StatementRecord& record,
   return parts;
 }
 }  // namespace
+
+ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
+  const ustring& text = record.Args[k];
+  // Held here: evaluating may run this same statement again and bind it anew.
+  const std::shared_ptr<BindingMemo> memo = record.Memo;
+  if (!memo || k >= memo->args.size() || memo->args[k] != text) return EvaluateCopy(text);
+  if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
+  if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
+  return EvaluatePlanned(*memo->argPlans[k], memo->args[k]);
+}
 
 void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots) {
   BindParticles(record, slots);

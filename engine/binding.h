@@ -14,6 +14,10 @@ namespace wagora {
 const std::vector<ustring>& BindParticles(StatementRecord& record,
                                           const std::vector<ustring>& particles);
 
+// The value of argument k of the particle list just bound (as EvaluateCopy of record.Args[k]);
+// the plan of its text is kept with the binding.
+ustring EvaluateBoundArgument(StatementRecord& record, size_t k);
+
 // Binds further particles: each slot holds a particle and receives its argument (empty when
 // absent).
 void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots);

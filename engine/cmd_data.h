@@ -16,6 +16,8 @@ using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
 // What calls of a function work out again and again from the same argument texts, kept with the
 // function's entry.
 struct FunctionCallMemo;
+// A procedure's parameter list as read from its text, kept with the procedure's entry.
+struct ParameterList;
 
 struct xxCmdData {
   ustring Name;                      // the alias the entry was registered under
@@ -27,6 +29,7 @@ struct xxCmdData {
   ustring Value;                     // procedures: parameter text
   int16_t Num = 0;                   // procedures: unit holding the body
   mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
+  mutable std::shared_ptr<const ParameterList> Parameters;  // procedures: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;

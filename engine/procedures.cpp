@@ -16,23 +16,29 @@
 
 namespace wagora {
 
-namespace {
-
-struct Parameter {
+struct ProcedureParameter {
   ustring name;      // the local's name
   ustring particle;  // for a particle list: the particle after "］"
 };
 
+struct ParameterList {
+  std::vector<ProcedureParameter> parameters;
+  std::vector<ustring> particles;  // of a particle list, in order
+  bool positional = false;
+};
+
+namespace {
+
 // The parameter list of a procedure: items "name" (by position) or "［name］particle" (by
 // particle). One plain item makes the whole list positional; an item with "］" then contributes
 // the text after it.
-std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
+std::vector<ProcedureParameter> ParseParameters(const ustring& text, bool& positional) {
   const std::vector<ustring> items = SplitList(text);
   positional = std::any_of(items.begin(), items.end(),
                            [](const ustring& item) { return item.find(u'］') == ustring::npos; });
-  std::vector<Parameter> parameters;
+  std::vector<ProcedureParameter> parameters;
   for (const ustring& item : items) {
-    Parameter parameter;
+    ProcedureParameter parameter;
     const size_t close = item.find(u'］');
     if (positional) {
       parameter.name = close == ustring::npos ? item : item.substr(close + 1);
@@ -47,7 +53,7 @@ std::vector<Parameter> ParseParameters(const ustring& text, bool& positional) {
   return parameters;
 }
 
-// Parameter lists and argument texts are cut once per text; calls in loops and recursion then
+// ProcedureParameter lists and argument texts are cut once per text; calls in loops and recursion then
 // only look them up. An entry is shared, so a caller keeps it even when the cache is emptied by
 // the calls it makes itself.
 template <typename Value>
@@ -85,12 +91,6 @@ std::shared_ptr<const std::vector<ustring>> PositionalArguments(ustring_view tex
   static TextCache<std::vector<ustring>> cache;
   return cache.Get(text, [&] { return PositionalArgumentsAnew(ustring(text)); });
 }
-
-struct ParameterList {
-  std::vector<Parameter> parameters;
-  std::vector<ustring> particles;  // of a particle list, in order
-  bool positional = false;
-};
 
 std::shared_ptr<const ParameterList> Parameters(const ustring& text) {
   static TextCache<ParameterList> cache;
@@ -186,9 +186,10 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
   std::unique_ptr<VariableTable> locals;
   if (!found->Value.empty()) {
-    list = Parameters(found->Value);
+    if (!found->Parameters) found->Parameters = Parameters(found->Value);
+    list = found->Parameters;
     const bool positional = list->positional;
-    const std::vector<Parameter>& parameters = list->parameters;
+    const std::vector<ProcedureParameter>& parameters = list->parameters;
     std::shared_ptr<const std::vector<ustring>> positionalTexts;
     std::vector<ustring> boundTexts;
     if (positional) {
@@ -237,7 +238,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   engine.LocalVariables = std::move(callerLocals);
 
   if (copiesBack && calleeLocals && list) {
-    const std::vector<Parameter>& parameters = list->parameters;
+    const std::vector<ProcedureParameter>& parameters = list->parameters;
     for (size_t k = 0; k < parameters.size() && k < passedVariables.size(); ++k) {
       if (!passedVariables[k]) continue;
       const Variable* local = calleeLocals->Find(parameters[k].name);
