@@ -53,7 +53,7 @@ std::vector<ProcedureParameter> ParseParameters(const ustring& text, bool& posit
   return parameters;
 }
 
-// ProcedureParameter lists and argument texts are cut once per text; calls in loops and recursion then
+// Parameter lists and argument texts are cut once per text; calls in loops and recursion then
 // only look them up. An entry is shared, so a caller keeps it even when the cache is emptied by
 // the calls it makes itself.
 template <typename Value>
