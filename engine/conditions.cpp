@@ -2,7 +2,6 @@
 #include "engine/conditions.h"
 
 #include <cmath>
-
 #include <memory>
 #include <unordered_map>
 
@@ -10,9 +9,9 @@
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
-#include "prepare/prepare.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
+#include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/variables.h"
@@ -162,7 +161,8 @@ std::vector<ustring> Groups(ustring_view text) {
   size_t at = 0;
   while (true) {
     size_t open = text.find(u'［', at);
-    while (open != ustring_view::npos && shields.Inside(open + 1)) open = text.find(u'［', open + 1);
+    while (open != ustring_view::npos && shields.Inside(open + 1))
+      open = text.find(u'［', open + 1);
     if (open == ustring_view::npos) break;
     size_t close = text.find(u'］', open + 1);
     while (close != ustring_view::npos && shields.Inside(close + 1)) {
@@ -177,7 +177,9 @@ std::vector<ustring> Groups(ustring_view text) {
 
 }  // namespace
 
-void SetObjectExistsQuery(ObjectExistsQuery query) { objectExists = query; }
+void SetObjectExistsQuery(ObjectExistsQuery query) {
+  objectExists = query;
+}
 
 namespace {
 
@@ -193,7 +195,7 @@ struct ConditionPlan {
   ustring leftText;
   ustring rightText;  // evaluated unless a keyword or a range/alternative replaced it
   ustring pattern;
-  ustring lowText;    // range and alternatives
+  ustring lowText;  // range and alternatives
   ustring highText;
   // The plans of the texts above, kept so that each use evaluates them at once.
   std::shared_ptr<const EvaluationPlan> left, right, low, high;
@@ -205,8 +207,12 @@ ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
   size_t signLength = 0;
   if (mode == kEqual) {
     static const std::pair<ustring_view, int> kSigns[] = {
-        {u"＞＝", kGreaterOrEqual}, {u"＜＝", kLessOrEqual}, {u"＜＞", kNotEqual},
-        {u"！＝", kNotEqual},       {u"＞", kGreater},       {u"＜", kLess},
+        {u"＞＝", kGreaterOrEqual},
+        {u"＜＝", kLessOrEqual},
+        {u"＜＞", kNotEqual},
+        {u"！＝", kNotEqual},
+        {u"＞", kGreater},
+        {u"＜", kLess},
         {u"＝", kEqual},
     };
     for (const auto& [candidate, candidateMode] : kSigns) {
@@ -235,10 +241,10 @@ ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
     plan.keyword = true;
     plan.pattern = rightText.substr(1, rightText.size() - 2);
     static const std::pair<ustring_view, int> kKeywords[] = {
-        {u"存在する", kExists}, {u"ファイル", kFile},       {u"フォルダ", kFolder},
-        {u"大文字", kUpperCase}, {u"小文字", kLowerCase},  {u"ひらがな", kHiragana},
-        {u"カタカナ", kKatakana}, {u"半角", kHalfWidth},    {u"全角", kFullWidth},
-        {u"数字", kNumber},      {u"文字", kNotNumber},     {u"オブジェクト", kObjectExists},
+        {u"存在する", kExists},   {u"ファイル", kFile},    {u"フォルダ", kFolder},
+        {u"大文字", kUpperCase},  {u"小文字", kLowerCase}, {u"ひらがな", kHiragana},
+        {u"カタカナ", kKatakana}, {u"半角", kHalfWidth},   {u"全角", kFullWidth},
+        {u"数字", kNumber},       {u"文字", kNotNumber},   {u"オブジェクト", kObjectExists},
     };
     mode = kPattern;
     for (const auto& [word, wordMode] : kKeywords) {
@@ -379,16 +385,20 @@ std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
   } else if (n == 0) {
     plan->elsePart = MidFrom(object, d + 6);
   } else if (n < d) {
-    plan->thenPart = Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
+    plan->thenPart =
+        Mid(object, n + w + 3, static_cast<long>(d) - 1 - static_cast<long>(n + w + 3));
     plan->elsePart = MidFrom(object, d + 6);
   } else {
-    plan->elsePart = Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
+    plan->elsePart =
+        Mid(object, d + 6 + w, static_cast<long>(n) - static_cast<long>(d + 6 + w) - 1);
     plan->thenPart = MidFrom(object, n + w + 3);
   }
   plan->inverted = d > 0;
   plan->compound = CompoundPlanFor(plan->condition, plan->mode);
-  if (!plan->thenPart.empty()) plan->thenRecord = std::make_unique<StatementRecord>(Classify(plan->thenPart));
-  if (!plan->elsePart.empty()) plan->elseRecord = std::make_unique<StatementRecord>(Classify(plan->elsePart));
+  if (!plan->thenPart.empty())
+    plan->thenRecord = std::make_unique<StatementRecord>(Classify(plan->thenPart));
+  if (!plan->elsePart.empty())
+    plan->elseRecord = std::make_unique<StatementRecord>(Classify(plan->elsePart));
   return plan;
 }
 
@@ -408,7 +418,9 @@ std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
 
 }  // namespace
 
-void ClearConditionCache() { IfPlans().clear(); }
+void ClearConditionCache() {
+  IfPlans().clear();
+}
 
 namespace {
 
@@ -425,7 +437,8 @@ void RunIf(Wgt& engine, const std::shared_ptr<IfPlan> plan) {
     return;
   }
   if (plan->inverted) result = !result;
-  if (engine.CurrentUnit < 0 || static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
+  if (engine.CurrentUnit < 0 ||
+      static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
     return;
   }
   const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
@@ -495,7 +508,10 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
       if (!leftNumber || !rightNumber) return true;
       const double a = *leftNumber;
       const double b = *rightNumber;
-      return mode == kGreater ? a > b : mode == kLess ? a < b : mode == kGreaterOrEqual ? a >= b : a <= b;
+      return mode == kGreater          ? a > b
+             : mode == kLess           ? a < b
+             : mode == kGreaterOrEqual ? a >= b
+                                       : a <= b;
     }
     case kRange: {
       const double value = leftNumber.value_or(0);
@@ -523,7 +539,8 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
     case kUpperCase:
     case kLowerCase: {
       if (left.empty() || leftNumber) return false;
-      const ustring cased = mode == kUpperCase ? platform::ToUpperCase(left) : platform::ToLowerCase(left);
+      const ustring cased =
+          mode == kUpperCase ? platform::ToUpperCase(left) : platform::ToLowerCase(left);
       return left == cased && left != platform::ToFullWidth(left);
     }
     case kHiragana:

@@ -45,8 +45,9 @@ std::vector<ProcedureParameter> ParseParameters(const ustring& text, bool& posit
     } else {
       parameter.particle = item.substr(close + 1);
       const size_t open = item.find(u'［');
-      parameter.name = open == ustring::npos || open > close ? item.substr(0, close)
-                                                             : item.substr(open + 1, close - open - 1);
+      parameter.name = open == ustring::npos || open > close
+                           ? item.substr(0, close)
+                           : item.substr(open + 1, close - open - 1);
     }
     parameters.push_back(std::move(parameter));
   }
@@ -79,8 +80,8 @@ std::vector<ustring> PositionalArgumentsAnew(ustring text) {
   size_t begin = 0;
   while (true) {
     const size_t comma = NextSeparator(text, begin, false);
-    arguments.push_back(TrimBlanks(ustring_view(text).substr(
-        begin, comma == 0 ? ustring::npos : comma - 1 - begin)));
+    arguments.push_back(TrimBlanks(
+        ustring_view(text).substr(begin, comma == 0 ? ustring::npos : comma - 1 - begin)));
     if (comma == 0) break;
     begin = comma;
   }
@@ -127,7 +128,9 @@ LocalTablePool& LocalTables() {
 }
 
 const ustring_view kFunctionFormMessage =
-    u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。";
+    u"オリジナル関数「%1」は、必要な情報(引数)"
+    u"が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ "
+    u"）を使って必要な情報を指定してください。";
 
 }  // namespace
 
@@ -138,7 +141,9 @@ void RunBody(const xxCmdData& procedure) {
 void RunBody(int32_t unit, int32_t body) {
   Wgt& engine = Engine();
   if (engine.CallDepth >= kMaxCallDepth) {
-    ShowErrorNumbered(0, u"手順の呼び出しが深すぎます（%1段）。\\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
+    ShowErrorNumbered(0,
+                      u"手順の呼び出しが深すぎます（%"
+                      u"1段）。\\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
                       kIconError, IntToText(kMaxCallDepth));
     engine.StopRequested = true;
     return;
@@ -172,7 +177,7 @@ void RunBody(int32_t unit, int32_t body) {
 }
 
 bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
-                   StatementRecord* record) {
+                   StatementRecord* record, ArgumentList* keptArguments) {
   Wgt& engine = Engine();
   const xxCmdData* found = engine.ProcedureTable.Find(name);
   if (!found) return false;
@@ -192,7 +197,10 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     const std::vector<ProcedureParameter>& parameters = list->parameters;
     std::shared_ptr<const std::vector<ustring>> positionalTexts;
     std::vector<ustring> boundTexts;
-    if (positional) {
+    if (positional && keptArguments && !(form == CallForm::kCommand && record)) {
+      if (!*keptArguments) *keptArguments = PositionalArguments(arguments);
+      positionalTexts = *keptArguments;
+    } else if (positional) {
       positionalTexts = PositionalArguments(
           form == CallForm::kCommand && record ? ustring_view(record->Object) : arguments);
     } else if (form == CallForm::kCommand && record) {
@@ -219,8 +227,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
         locals->Obtain(parameters[k].name).CopyFrom(*variable);
         if (copiesBack) passedVariables[k] = argument;
       } else {
-        ustring text = argument;
-        locals->Obtain(parameters[k].name).Set(Evaluate(text));
+        EvaluateInto(locals->Obtain(parameters[k].name), argument);
       }
     }
   } else if (form == CallForm::kFunction && !arguments.empty()) {

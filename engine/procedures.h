@@ -1,6 +1,9 @@
 // User procedures: calls by name from statements, expressions and events.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "engine/cmd_data.h"
 #include "prepare/records.h"
 
@@ -12,9 +15,13 @@ enum class CallForm { kCommand, kFunction };
 // exhausting the process stack.
 inline constexpr int kMaxCallDepth = 2000;
 
-// Runs the procedure `name`; false when there is none (nothing happens then).
+// Argument texts cut at their commas for a procedure that takes them by position.
+using ArgumentList = std::shared_ptr<const std::vector<ustring>>;
+
+// Runs the procedure `name`; false when there is none (nothing happens then). A caller that
+// calls with the same argument text again may pass `keptArguments` to keep the cut texts.
 bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
-                   StatementRecord* record);
+                   StatementRecord* record, ArgumentList* keptArguments = nullptr);
 
 // Runs a procedure without arguments for an event; false when there is none.
 bool RunProcedureByName(ustring_view name);

@@ -22,16 +22,9 @@ constexpr int kAnswerWords = 205;
 // Every family that serves functions. A vocabulary row that no family serves yet is not
 // registered, so its name reads as "not a function" rather than as an empty value.
 const std::span<const FunctionRow> kFunctionFamilies[] = {
-    kBasicFunctionTable,
-    kDictionaryFunctionTable,
-    kStringFunctionTable,
-    kArrayFunctionTable,
-    kNumberFunctionTable,
-    kDateFunctionTable,
-    kSystemFunctionTable,
-    kEncodingFunctionTable,
-    kFileFunctionTable,
-    kHttpFunctionTable,
+    kBasicFunctionTable,  kDictionaryFunctionTable, kStringFunctionTable, kArrayFunctionTable,
+    kNumberFunctionTable, kDateFunctionTable,       kSystemFunctionTable, kEncodingFunctionTable,
+    kFileFunctionTable,   kHttpFunctionTable,
 };
 
 }  // namespace
@@ -57,8 +50,7 @@ void BuildFunctionTable(CommandTableType& table) {
 // Arguments bound to a function's particles depend only on the argument text: bound once per
 // text and joined with commas as the handler reads them.
 struct FunctionCallMemo {
-  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, std::equal_to<>>
-      bound;
+  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, std::equal_to<>> bound;
 };
 
 namespace {
@@ -103,9 +95,10 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound) 
   try {
     entry->Function(result, text);
   } catch (const NumericOverflow&) {
-    ShowErrorNumbered(90,
-                      u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です",
-                      kIconWarning);
+    ShowErrorNumbered(
+        90,
+        u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です",
+        kIconWarning);
   } catch (...) {
     // Any other failure inside a function leaves what it had written.
   }

@@ -56,7 +56,8 @@ std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t max
   const size_t count = std::min(maxPieces, split->pieces.size());
   pieces.reserve(count);
   if (!evaluate) {
-    pieces.assign(split->pieces.begin(), split->pieces.begin() + static_cast<std::ptrdiff_t>(count));
+    pieces.assign(split->pieces.begin(),
+                  split->pieces.begin() + static_cast<std::ptrdiff_t>(count));
     return pieces;
   }
   if (split->plans.size() < count) split->plans.resize(split->pieces.size());

@@ -15,8 +15,8 @@
 namespace wagora {
 
 struct CalculationToken {
-  ustring text;        // empty for a numeric constant
-  double code = 0;     // operator code, the constant's value, or 0 for an operand to evaluate
+  ustring text;     // empty for a numeric constant
+  double code = 0;  // operator code, the constant's value, or 0 for an operand to evaluate
   bool isOperator = false;
   bool plainName = false;  // an operand that can only be a name: looked up directly first
   mutable std::shared_ptr<const EvaluationPlan> plan;  // of an operand, kept once evaluated
@@ -268,7 +268,9 @@ bool Apply(int op, double left, double right, double& result) {
 
 }  // namespace
 
-void ClearCalculationCache() { Cache().clear(); }
+void ClearCalculationCache() {
+  Cache().clear();
+}
 
 std::shared_ptr<const CalculationProgram> PrepareCalculation(ustring_view text) {
   auto& cache = Cache();

@@ -3,6 +3,7 @@
 // worked out once per text; only the resolution of names happens at every use.
 #include "values/evaluate.h"
 
+#include <cmath>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -23,13 +24,14 @@ struct EvaluationPlan {
   enum Kind { kNumber, kEmpty, kConcat, kEmbed, kLiteral, kArithmetic, kInner, kResolve };
   Kind kind = kResolve;
   bool changesText = false;
-  ustring trimmed;             // what the caller's text becomes
-  ustring value;               // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
+  ustring trimmed;  // what the caller's text becomes
+  ustring value;    // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
   std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
   bool literal = false;        // kEmbed: the text is a literal
   ustring name;                // kResolve
   ustring args;
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
+  mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
 };
 
 namespace {
@@ -45,7 +47,6 @@ struct DepthGuard {
 };
 
 constexpr ustring_view kOperators = u"＋－＊×／÷＾％￥+-*/^%\\";
-
 
 using Plan = EvaluationPlan;
 using PlanPointer = std::shared_ptr<const Plan>;
@@ -188,7 +189,8 @@ ustring Substitute(ustring_view text) {
   return out;
 }
 
-ustring Resolve(const ustring& whole, const ustring& name, const ustring& args) {
+ustring Resolve(const ustring& whole, const ustring& name, const ustring& args,
+                ArgumentList* keptArguments) {
   if (auto value = ReadVariable(name, args)) return std::move(*value);
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
@@ -200,7 +202,9 @@ ustring Resolve(const ustring& whole, const ustring& name, const ustring& args) 
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
-  if (CallProcedure(name, args, CallForm::kFunction, nullptr)) return Engine().LastResult;
+  if (CallProcedure(name, args, CallForm::kFunction, nullptr, keptArguments)) {
+    return Engine().LastResult;
+  }
   if (!args.empty()) ShowNumberedError(6, kIconInformation, whole);
   return whole;
 }
@@ -239,7 +243,7 @@ ustring EvaluateWith(const Plan& plan) {
       return Evaluate(inner);
     }
     case Plan::kResolve:
-      return Resolve(plan.trimmed, plan.name, plan.args);
+      return Resolve(plan.trimmed, plan.name, plan.args, &plan.procedureArguments);
   }
   return plan.trimmed;
 }
@@ -295,6 +299,26 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   return value;
 }
 
+void EvaluateInto(Variable& variable, const ustring& text) {
+  if (evaluationDepth < kMaxEvaluationDepth) {
+    const PlanPointer plan = PlanFor(text);
+    if (plan->kind == Plan::kArithmetic) {
+      DepthGuard guard;
+      const double number = Calculate(*plan->program);
+      // An integer's text reads back as the same number: the text can wait until it is read.
+      if (number == std::trunc(number) && std::fabs(number) < 1e15 &&
+          !(number == 0 && std::signbit(number))) {
+        variable.SetExactNumber(number);
+        return;
+      }
+      variable.Set(NumberToText(number));
+      return;
+    }
+  }
+  ustring copy = text;
+  variable.Set(Evaluate(copy));
+}
+
 bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value) {
   if (target.find_first_of(u"（(") != ustring_view::npos) return false;
   const Plan* plan = &value;
@@ -331,9 +355,13 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value) {
   return true;
 }
 
-void ClearContextConstants() { contextConstants = nullptr; }
+void ClearContextConstants() {
+  contextConstants = nullptr;
+}
 
-void SetPropertyReader(PropertyReader reader) { propertyReader = reader; }
+void SetPropertyReader(PropertyReader reader) {
+  propertyReader = reader;
+}
 
 void ClearEvaluationCache() {
   Plans().clear();

@@ -46,6 +46,11 @@ void SetPropertyReader(PropertyReader reader);
 // done) for any other assignment.
 bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value);
 
+// Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
+// integer is stored as its number.
+class Variable;
+void EvaluateInto(Variable& variable, const ustring& text);
+
 // Forgets what was learned about texts (start of a run).
 void ClearEvaluationCache();
 

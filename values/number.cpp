@@ -2,7 +2,6 @@
 #include "values/number.h"
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -92,7 +91,8 @@ std::optional<double> ReadLiteralQuickly(ustring_view text) {
   for (char16_t c : text) {
     if (c == u' ') continue;
     if (c > 0x7F || length + 1 >= sizeof(buffer)) return std::nullopt;
-    if (!(c >= u'0' && c <= u'9') && !(length == 0 && (c == u'-' || c == u'+'))) plainInteger = false;
+    if (!(c >= u'0' && c <= u'9') && !(length == 0 && (c == u'-' || c == u'+')))
+      plainInteger = false;
     buffer[length++] = static_cast<char>(c);
   }
   const char* begin = buffer;
@@ -228,7 +228,9 @@ ustring NumberToText(double value) {
   return text;
 }
 
-double RoundHalfEven(double value) { return std::nearbyint(value); }
+double RoundHalfEven(double value) {
+  return std::nearbyint(value);
+}
 
 std::optional<int16_t> ToInt16(double value) {
   const double rounded = RoundHalfEven(value);

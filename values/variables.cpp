@@ -189,7 +189,6 @@ std::optional<double> Variable::Number() const {
   return std::nullopt;
 }
 
-
 Variable* VariableTable::Find(ustring_view name) {
   if (byName_.empty()) {
     for (const auto& variable : order_) {
@@ -224,7 +223,9 @@ std::unique_ptr<VariableTable> VariableTable::Copy() const {
   return copy;
 }
 
-std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table) { return table.Copy(); }
+std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table) {
+  return table.Copy();
+}
 
 Variable* FindVariable(ustring_view name) {
   Wgt& engine = Engine();
@@ -337,7 +338,8 @@ void StoreVariable(ustring_view target, ustring value) {
   if (index.second == -1 && *column >= 2 && *column <= kMaxGrowth) {
     // Appending the next cell of a row is done in place.
     Variable* variable = FindVariable(name);
-    if (variable && variable->AppendRowCell(static_cast<size_t>(RoundHalfEven(*column)), EscapeCell(value))) {
+    if (variable &&
+        variable->AppendRowCell(static_cast<size_t>(RoundHalfEven(*column)), EscapeCell(value))) {
       return;
     }
   }
@@ -421,8 +423,8 @@ void LocalVariablesSetting(StatementRecord& record, RunContext&) {
   size_t begin = 0;
   while (true) {
     const size_t comma = NextSeparator(names, begin, false);
-    const ustring name = TrimBlanks(ustring_view(names).substr(
-        begin, comma == 0 ? ustring::npos : comma - 1 - begin));
+    const ustring name = TrimBlanks(
+        ustring_view(names).substr(begin, comma == 0 ? ustring::npos : comma - 1 - begin));
     if (!engine.LocalVariables->AddNew(name)) return;  // an existing name ends the declaration
     if (comma == 0) break;
     begin = comma;
@@ -433,7 +435,9 @@ AppendWatch::AppendWatch(Variable* variable) : variable_(variable), outer_(inner
   innermostWatch = this;
 }
 
-AppendWatch::~AppendWatch() { innermostWatch = outer_; }
+AppendWatch::~AppendWatch() {
+  innermostWatch = outer_;
+}
 
 void AppendWatch::BeforeWrite(const Variable* variable) {
   for (AppendWatch* watch = innermostWatch; watch; watch = watch->outer_) {
