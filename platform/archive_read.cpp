@@ -59,9 +59,10 @@ Reader OpenReader(const std::string& path, const EntryNameCodec& codec) {
   // The lzh reader turns "\" into "/" through wide characters, which fails for names it cannot
   // convert and leaves the entry without a name; its names are converted from the code page
   // before that. Lzh archives came from code-page machines almost without exception.
-  if (codec.charset)
-    WAGORA_LAZY(kArchiveLibrary, archive_read_set_format_option)
-    (r, "lha", "hdrcharset", codec.charset);
+  if (codec.charset) {
+    const auto setOption = WAGORA_LAZY(kArchiveLibrary, archive_read_set_format_option);
+    setOption(r, "lha", "hdrcharset", codec.charset);
+  }
   return a;
 }
 

@@ -236,20 +236,20 @@ bool Packer::Open(int fd, bool legacyNames) {
 bool Packer::WriteItem(const PackItem& item) {
   archive* w = writer_.get();
   Entry entry(WAGORA_LAZY(kArchiveLibrary, archive_entry_new)());
-  WAGORA_LAZY(kArchiveLibrary, archive_entry_update_pathname_utf8)(entry.get(), item.name.c_str());
-  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_perm)(entry.get(), item.info.st_mode & 0777);
-  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_mtime)
-  (entry.get(), item.info.st_mtim.tv_sec, item.info.st_mtim.tv_nsec);
+  archive_entry* e = entry.get();
+  const timespec& modified = item.info.st_mtim;
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_update_pathname_utf8)(e, item.name.c_str());
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_perm)(e, item.info.st_mode & 0777);
+  WAGORA_LAZY(kArchiveLibrary, archive_entry_set_mtime)(e, modified.tv_sec, modified.tv_nsec);
   const bool isFile = S_ISREG(item.info.st_mode);
   if (S_ISDIR(item.info.st_mode)) {
-    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFDIR);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(e, AE_IFDIR);
   } else if (S_ISLNK(item.info.st_mode)) {
-    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFLNK);
-    WAGORA_LAZY(kArchiveLibrary, archive_entry_update_symlink_utf8)
-    (entry.get(), item.linkTarget.c_str());
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(e, AE_IFLNK);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_update_symlink_utf8)(e, item.linkTarget.c_str());
   } else {
-    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(entry.get(), AE_IFREG);
-    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_size)(entry.get(), item.info.st_size);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_filetype)(e, AE_IFREG);
+    WAGORA_LAZY(kArchiveLibrary, archive_entry_set_size)(e, item.info.st_size);
   }
   UniqueFd file;
   if (isFile) {
@@ -259,7 +259,7 @@ bool Packer::WriteItem(const PackItem& item) {
       return false;
     }
   }
-  if (WAGORA_LAZY(kArchiveLibrary, archive_write_header)(w, entry.get()) < ARCHIVE_WARN) {
+  if (WAGORA_LAZY(kArchiveLibrary, archive_write_header)(w, e) < ARCHIVE_WARN) {
     return Failed(item.diskPath, ErrnoOf(w, EIO));
   }
   if (!isFile) return true;

@@ -77,6 +77,10 @@ struct SlistDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
+void AppendHeader(HeaderList& headers, const char* line) {
+  headers.reset(WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), line));
+}
+
 struct Transfer {
   Transfer(const HttpRequest& request, CURL* handle) : request(request), handle(handle) {}
 
@@ -184,16 +188,12 @@ HttpResponse HttpTransfer(const HttpRequest& request) {
   char errorText[CURL_ERROR_SIZE] = {};
 
   HeaderList headers;
-  for (const std::string& line : request.headers) {
-    headers.reset(WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), line.c_str()));
-  }
+  for (const std::string& line : request.headers) AppendHeader(headers, line.c_str());
   // Never answered from a cache on the way, as a reload would.
-  headers.reset(
-      WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Pragma: no-cache"));
-  headers.reset(
-      WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Cache-Control: no-cache"));
+  AppendHeader(headers, "Pragma: no-cache");
+  AppendHeader(headers, "Cache-Control: no-cache");
   // The body goes out with the request instead of after a "100 Continue" round trip.
-  headers.reset(WAGORA_LAZY(kCurlLibrary, curl_slist_append)(headers.release(), "Expect:"));
+  AppendHeader(headers, "Expect:");
 
   SetOption(handle, CURLOPT_URL, request.url.c_str());
   // Only web addresses: a script's address must never read local files or other services.

@@ -43,9 +43,9 @@ void* LazyLibrary::Require(const char* symbol) {
   if (void* address = Find(symbol)) return address;
   // Reached only when a library of the right name lacks a function of the version built against,
   // or when a caller did not check Loaded(): go no further, but leave what was written intact.
-  const std::string why = Loaded() ? std::string("no function ") + symbol : failure_;
+  const std::string why = Loaded() ? std::string(soname_) + ": no function " + symbol : failure_;
   std::fflush(nullptr);
-  std::fprintf(stderr, "wagoto: %s: %s\n", soname_, why.c_str());
+  std::fprintf(stderr, "wagoto: %s\n", why.c_str());
   std::_Exit(127);
 }
 

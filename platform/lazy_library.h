@@ -20,7 +20,6 @@ class LazyLibrary {
   bool Loaded();
   // Why loading failed, for messages; empty when it loaded.
   std::string Failure();
-  const char* Soname() const { return soname_; }
 
   // The address of `symbol` in the library or the libraries it depends on; null when the library
   // is not loaded or has no such symbol.

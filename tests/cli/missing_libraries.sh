@@ -79,6 +79,7 @@ $XDG_CONFIG_HOME/autostart/
 
 ［missing.wgt 11行目 エラー番号27］
 |
+この機能を利用するにはMS-IME98が必要です
 読みの辞書（MeCab と mecab-ipadic-utf8）を開けませんでした。
 ［missing.wgt 13行目 エラー番号27］
 終わり
