@@ -61,24 +61,26 @@ void Canonicalise(ustring& a, ustring& b) {
 
 // Comparisons whose sides are the same text, or read as integers that their canonical texts
 // give back exactly, decided without writing those texts. Nothing when the long way is needed.
+bool CompareNumbers(int mode, double x, double y) {
+  switch (mode) {
+    case kEqual:
+      return x == y;
+    case kNotEqual:
+      return x != y;
+    case kGreater:
+      return x > y;
+    case kLess:
+      return x < y;
+    case kGreaterOrEqual:
+      return x >= y;
+    default:
+      return x <= y;
+  }
+}
+
 std::optional<bool> CompareQuickly(int mode, const ustring& left, const ustring& right) {
   const auto a = ParseNumber(left);
-  auto order = [mode](double x, double y) {
-    switch (mode) {
-      case kEqual:
-        return x == y;
-      case kNotEqual:
-        return x != y;
-      case kGreater:
-        return x > y;
-      case kLess:
-        return x < y;
-      case kGreaterOrEqual:
-        return x >= y;
-      default:
-        return x <= y;
-    }
-  };
+  auto order = [mode](double x, double y) { return CompareNumbers(mode, x, y); };
   if (left == right) {
     if (mode == kEqual || mode == kNotEqual) return mode == kEqual;
     return !a || order(*a, *a);  // an order between texts that are not numbers holds
@@ -480,6 +482,14 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
     return false;
   }
   const int mode = plan.mode;
+  // Two integers (a variable holding one, or one written as a number) compare as numbers
+  // whatever their texts: equal texts hold equal numbers, and different texts of numbers are
+  // compared by their canonical texts, which for integers is the same as comparing the numbers.
+  if (mode >= kEqual && mode <= kLessOrEqual) {
+    if (const auto x = PlannedInteger(*plan.left)) {
+      if (const auto y = PlannedInteger(*plan.right)) return CompareNumbers(mode, *x, *y);
+    }
+  }
   ustring left = EvaluatePlanned(*plan.left, plan.leftText);
   ustring right;
   ustring pattern = plan.pattern;

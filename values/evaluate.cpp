@@ -32,6 +32,9 @@ struct EvaluationPlan {
   ustring args;
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
   mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
+  // kResolve: set once the name proved to be no function and no answer word. Both tables are
+  // fixed when the engine starts, so that stays true.
+  mutable bool notAFunction = false;
 };
 
 namespace {
@@ -190,14 +193,17 @@ ustring Substitute(ustring_view text) {
 }
 
 ustring Resolve(const ustring& whole, const ustring& name, const ustring& args,
-                ArgumentList* keptArguments) {
+                ArgumentList* keptArguments, bool& notAFunction) {
   if (auto value = ReadVariable(name, args)) return std::move(*value);
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
   }
-  bool notFound = false;
-  ustring result = CallFunction(name, args, notFound);
-  if (!notFound) return result;
+  if (!notAFunction) {
+    bool notFound = false;
+    ustring result = CallFunction(name, args, notFound);
+    if (!notFound) return result;
+    notAFunction = true;
+  }
   if (propertyReader) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
@@ -243,7 +249,8 @@ ustring EvaluateWith(const Plan& plan) {
       return Evaluate(inner);
     }
     case Plan::kResolve:
-      return Resolve(plan.trimmed, plan.name, plan.args, &plan.procedureArguments);
+      return Resolve(plan.trimmed, plan.name, plan.args, &plan.procedureArguments,
+                     plan.notAFunction);
   }
   return plan.trimmed;
 }
@@ -297,6 +304,25 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   }
   contextConstants = saved;
   return value;
+}
+
+std::optional<double> PlannedInteger(const EvaluationPlan& plan) {
+  auto exact = [](double x) {
+    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+  };
+  // Nested too deeply, a text stays as written: the caller takes the long way.
+  if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
+  if (plan.kind == Plan::kNumber) {
+    const auto number = ParseNumber(plan.value);
+    if (number && exact(*number)) return number;
+    return std::nullopt;
+  }
+  if (plan.kind != Plan::kResolve || !plan.args.empty()) return std::nullopt;
+  const Variable* variable = FindVariable(plan.name);
+  if (!variable) return std::nullopt;
+  const auto number = variable->Number();
+  if (number && exact(*number)) return number;
+  return std::nullopt;
 }
 
 void EvaluateInto(Variable& variable, const ustring& text) {

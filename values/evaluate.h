@@ -46,6 +46,10 @@ void SetPropertyReader(PropertyReader reader);
 // done) for any other assignment.
 bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value);
 
+// The number a planned text reads as without running anything, when that is an integer of at
+// most 15 digits: a number written as such, or a variable holding one. Nothing otherwise.
+std::optional<double> PlannedInteger(const EvaluationPlan& plan);
+
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.
 class Variable;
