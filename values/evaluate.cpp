@@ -35,6 +35,7 @@ struct EvaluationPlan {
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
+  std::optional<double> integer;  // kNumber: the value when it is an integer of at most 15 digits
 };
 
 namespace {
@@ -65,6 +66,16 @@ std::unordered_map<ustring, PlanPointer>& Plans() {
 
 const NameTableConstants* contextConstants = nullptr;
 PropertyReader propertyReader = nullptr;
+
+// An integer of at most 15 digits (not -0): its text reads back as exactly that number.
+bool IsExactInteger(double x) {
+  return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
+}
+
+std::optional<double> ExactInteger(ustring_view text) {
+  const auto number = ParseNumber(text);
+  return number && IsExactInteger(*number) ? number : std::nullopt;
+}
 
 bool IsLiteral(ustring_view text) {
   return text.size() >= 2 && text.front() == u'「' && text.back() == u'」';
@@ -99,6 +110,7 @@ PlanPointer MakePlan(const ustring& original) {
     ustring inner = original.substr(1, original.size() - 2);
     if (IsNumericLiteral(inner)) {
       plan->kind = Plan::kNumber;
+      plan->integer = ExactInteger(inner);
       plan->value = inner;
       plan->trimmed = std::move(inner);
       plan->changesText = true;
@@ -107,6 +119,7 @@ PlanPointer MakePlan(const ustring& original) {
   }
   if (IsNumericLiteral(original)) {
     plan->kind = Plan::kNumber;
+    plan->integer = ExactInteger(original);
     plan->value = original;
     plan->trimmed = original;
     return plan;
@@ -307,22 +320,14 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
 }
 
 std::optional<double> PlannedInteger(const EvaluationPlan& plan) {
-  auto exact = [](double x) {
-    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-  };
   // Nested too deeply, a text stays as written: the caller takes the long way.
   if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
-  if (plan.kind == Plan::kNumber) {
-    const auto number = ParseNumber(plan.value);
-    if (number && exact(*number)) return number;
-    return std::nullopt;
-  }
+  if (plan.kind == Plan::kNumber) return plan.integer;
   if (plan.kind != Plan::kResolve || !plan.args.empty()) return std::nullopt;
   const Variable* variable = FindVariable(plan.name);
   if (!variable) return std::nullopt;
   const auto number = variable->Number();
-  if (number && exact(*number)) return number;
-  return std::nullopt;
+  return number && IsExactInteger(*number) ? number : std::nullopt;
 }
 
 void EvaluateInto(Variable& variable, const ustring& text) {
@@ -332,8 +337,7 @@ void EvaluateInto(Variable& variable, const ustring& text) {
       DepthGuard guard;
       const double number = Calculate(*plan->program);
       // An integer's text reads back as the same number: the text can wait until it is read.
-      if (number == std::trunc(number) && std::fabs(number) < 1e15 &&
-          !(number == 0 && std::signbit(number))) {
+      if (IsExactInteger(number)) {
         variable.SetExactNumber(number);
         return;
       }

@@ -200,9 +200,37 @@ Variable* VariableTable::Find(ustring_view name) {
   return it == byName_.end() ? nullptr : it->second;
 }
 
+void Variable::Reuse(ustring_view name) {
+  name_.assign(name);
+  value_.clear();
+  number_ = 0;
+  numberState_ = 0;
+  textPending_ = false;
+  dictionary_.reset();
+  cells_.reset();
+}
+
+void VariableTable::Clear() {
+  byName_.clear();
+  // A few are kept: a table of locals is used again for the next call.
+  for (auto& variable : order_) {
+    if (spare_.size() >= kScannedVariables) break;
+    spare_.push_back(std::move(variable));
+  }
+  order_.clear();
+}
+
 Variable& VariableTable::Obtain(ustring_view name) {
   if (Variable* found = Find(name)) return *found;
-  Variable* added = order_.emplace_back(std::make_unique<Variable>(ustring(name))).get();
+  std::unique_ptr<Variable> variable;
+  if (spare_.empty()) {
+    variable = std::make_unique<Variable>(ustring(name));
+  } else {
+    variable = std::move(spare_.back());
+    spare_.pop_back();
+    variable->Reuse(name);
+  }
+  Variable* added = order_.emplace_back(std::move(variable)).get();
   if (!byName_.empty()) {
     byName_.emplace(added->Name(), added);
   } else if (order_.size() > kScannedVariables) {

@@ -19,6 +19,8 @@ namespace wagora {
 class Variable {
  public:
   explicit Variable(ustring name) : name_(std::move(name)) {}
+  // Makes this an empty variable of another name.
+  void Reuse(ustring_view name);
 
   const ustring& Name() const { return name_; }
   const ustring& Value() const {
@@ -59,7 +61,7 @@ class Variable {
   ustring name_;
   mutable ustring value_;
   mutable double number_ = 0;
-  mutable uint8_t numberState_ = 0;  // 0 not read yet, 1 a number, 2 not a number
+  mutable uint8_t numberState_ = 0;   // 0 not read yet, 1 a number, 2 not a number
   mutable bool textPending_ = false;  // value_ is still to be written from number_
   mutable std::unique_ptr<DictionaryIndex> dictionary_;
   mutable std::unique_ptr<CellIndex> cells_;
@@ -72,10 +74,8 @@ class VariableTable {
   Variable& Obtain(ustring_view name);
   // Adds an empty variable; false when the name exists.
   bool AddNew(ustring_view name);
-  void Clear() {
-    byName_.clear();
-    order_.clear();
-  }
+  // Empties the table; its variables are kept to be used again by the next names added.
+  void Clear();
   // A new table with the same names and values, in the same order.
   std::unique_ptr<VariableTable> Copy() const;
 
@@ -84,6 +84,7 @@ class VariableTable {
   // hashing the name; the index by name is made once a table grows past that.
   static constexpr size_t kScannedVariables = 8;
   std::vector<std::unique_ptr<Variable>> order_;
+  std::vector<std::unique_ptr<Variable>> spare_;
   std::unordered_map<ustring_view, Variable*, FoldedHash, FoldedEqual> byName_;
 };
 
