@@ -55,8 +55,12 @@ void AddOrSubtract(StatementRecord& record, bool add) {
   StoreVariable(record.Target, IntToText(result));
 }
 
-void AddCommand(StatementRecord& record, RunContext&) { AddOrSubtract(record, true); }
-void SubtractCommand(StatementRecord& record, RunContext&) { AddOrSubtract(record, false); }
+void AddCommand(StatementRecord& record, RunContext&) {
+  AddOrSubtract(record, true);
+}
+void SubtractCommand(StatementRecord& record, RunContext&) {
+  AddOrSubtract(record, false);
+}
 
 void SwapCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> slots = {u"と"};
@@ -72,7 +76,8 @@ void SwapCommand(StatementRecord& record, RunContext&) {
 // The byte size and type word of a structure field's declared type.
 std::pair<ustring, ustring> FieldLayout(ustring_view typeWord) {
   const ustring type = FoldCase(TrimBlanks(typeWord));
-  if (type == u"long" || type == u"string" || type == u"dword" || type == u"lparam") return {u"4", u""};
+  if (type == u"long" || type == u"string" || type == u"dword" || type == u"lparam")
+    return {u"4", u""};
   if (type == u"integer" || type == u"int") return {u"2", u""};
   if (type == u"double") return {u"8", u"Double"};
   if (type == u"float" || type == u"single") return {u"4", u"Single"};
@@ -149,16 +154,19 @@ void StoreEntryCommand(StatementRecord& record, RunContext&) {
 }
 
 const HandlerRow kRows[] = {
-    {u"入れ", PutCommand},           {u"計算", CalculateCommand},
-    {u"足せ", AddCommand},           {u"引け", SubtractCommand},
-    {u"交換", SwapCommand},          {u"辞書初期化", MakeStructureCommand},
+    {u"入れ", PutCommand},
+    {u"計算", CalculateCommand},
+    {u"足せ", AddCommand},
+    {u"引け", SubtractCommand},
+    {u"交換", SwapCommand},
+    {u"辞書初期化", MakeStructureCommand},
     {u"辞書保存", StoreEntryCommand},
 };
 
 }  // namespace
 
 void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept) {
+                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
   std::shared_ptr<const EvaluationPlan> plan;
   if (kept) {
     if (!*kept) *kept = PlanEvaluation(valueText);
@@ -166,7 +174,7 @@ void AssignValue(ustring_view target, const ustring& valueText,
   } else {
     plan = PlanEvaluation(valueText);
   }
-  if (TryQuickAssignment(target, *plan)) return;
+  if (TryQuickAssignment(target, *plan, targetSite)) return;
   StoreVariable(target, EvaluatePlanned(*plan, valueText));
 }
 

@@ -33,6 +33,7 @@ bool LoopLeft(const Wgt& engine) {
 // The counter of a counting loop: a variable stepped by one after each pass.
 struct Counter {
   ustring name;
+  mutable VariableSite site;
   bool counting = false;
   bool hasLimit = false;
   double limit = -1;
@@ -41,13 +42,13 @@ struct Counter {
   // above the limit, or a counter the body moved beyond it) ends instead of running forever.
   bool StepAndCheck() const {
     if (!counting) return false;
-    const Variable* variable = FindVariable(name);
+    const Variable* variable = FindVariable(name, site);
     double old = 0;
     if (variable) {
       const auto number = variable->Number();
       old = number ? *number : ToNumber(variable->Value());
     }
-    StoreNumber(name, old + 1);
+    StoreNumber(name, old + 1, &site);
     return hasLimit ? old >= limit : old == limit;
   }
 };
@@ -123,7 +124,8 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     endless = true;
   } else if (!endless && times.empty() && until.empty()) {
     if (record.Verb.find(u"終わり") != ustring::npos) {
-      ShowErrorNumbered(91, u"「もし」または「繰り返せ」の文法が正しくありません。", kIconInformation);
+      ShowErrorNumbered(91, u"「もし」または「繰り返せ」の文法が正しくありません。",
+                        kIconInformation);
     } else {
       ShowNumberedError(35, kIconInformation);
     }
@@ -255,7 +257,8 @@ void WaitCommand(StatementRecord& record, RunContext&) {
   const double milliseconds = std::min(seconds, 1e6) * 1000;
   const uint32_t start = platform::TickCount();
   // The tick counter wraps; the difference of two readings does not.
-  while (!engine.StopRequested && static_cast<uint32_t>(platform::TickCount() - start) < milliseconds) {
+  while (!engine.StopRequested &&
+         static_cast<uint32_t>(platform::TickCount() - start) < milliseconds) {
     engine.Ui().PumpEvents();
     platform::SleepMs(10);
   }

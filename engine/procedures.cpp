@@ -239,10 +239,12 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   // them, so moving the table aside is the same as keeping a copy of it.
   std::unique_ptr<VariableTable> callerLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(locals);
+  VariablesChanged();
   engine.LastResult.clear();
   RunBody(unit, body);
   std::unique_ptr<VariableTable> calleeLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(callerLocals);
+  VariablesChanged();
 
   if (copiesBack && calleeLocals && list) {
     const std::vector<ProcedureParameter>& parameters = list->parameters;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "values/text.h"
+#include "values/variable_site.h"
 
 namespace wagora {
 
@@ -55,7 +56,8 @@ struct StatementRecord {
   std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
   std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
   std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
-  mutable int8_t LoopEnd = -1;        // whether Text ends a block loop; -1 not looked at yet
+  VariableSite TargetSite;                          // assignments: what Verb found
+  mutable int8_t LoopEnd = -1;  // whether Text ends a block loop; -1 not looked at yet
 };
 
 struct ProgramUnit {

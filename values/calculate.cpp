@@ -20,6 +20,7 @@ struct CalculationToken {
   bool isOperator = false;
   bool plainName = false;  // an operand that can only be a name: looked up directly first
   mutable std::shared_ptr<const EvaluationPlan> plan;  // of an operand, kept once evaluated
+  mutable VariableSite site;                           // of a plain name
 };
 
 struct CalculationProgram {
@@ -225,7 +226,7 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
 // The number an operand contributes, or nothing when its value does not read as a number.
 std::optional<double> OperandValue(const Token& token) {
   if (token.plainName) {
-    if (const Variable* variable = FindVariable(token.text)) return variable->Number();
+    if (const Variable* variable = FindVariable(token.text, token.site)) return variable->Number();
   }
   if (!token.plan) token.plan = PlanEvaluation(token.text);
   return ParseNumber(EvaluatePlanned(*token.plan, token.text));

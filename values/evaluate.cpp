@@ -349,13 +349,14 @@ void EvaluateInto(Variable& variable, const ustring& text) {
   variable.Set(Evaluate(copy));
 }
 
-bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value) {
+bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
+                        VariableSite* targetSite) {
   if (target.find_first_of(u"（(") != ustring_view::npos) return false;
   const Plan* plan = &value;
   if (plan->kind == Plan::kArithmetic) {
     if (evaluationDepth >= kMaxEvaluationDepth) return false;
     DepthGuard guard;
-    StoreNumber(target, Calculate(*plan->program));
+    StoreNumber(target, Calculate(*plan->program), targetSite);
     return true;
   }
   if (plan->kind != Plan::kConcat) return false;

@@ -7,6 +7,7 @@
 #include "engine/name_table.h"
 #include "values/number.h"
 #include "values/text.h"
+#include "values/variable_site.h"
 
 namespace wagora {
 
@@ -21,7 +22,9 @@ inline ustring EvaluateCopy(ustring_view text) {
   ustring copy(text);
   return Evaluate(copy);
 }
-inline double EvaluateToNumber(ustring_view text) { return ToNumber(EvaluateCopy(text)); }
+inline double EvaluateToNumber(ustring_view text) {
+  return ToNumber(EvaluateCopy(text));
+}
 
 // How a text evaluates depends on the text alone: a caller that evaluates the same text again
 // and again may keep its plan and skip finding it by the text each time.
@@ -44,7 +47,8 @@ void SetPropertyReader(PropertyReader reader);
 // (the number is stored with its text) or the target itself followed by "＆" and more (the
 // pieces are appended in place instead of copying the whole text each time). False (nothing
 // done) for any other assignment.
-bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value);
+bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
+                        VariableSite* targetSite = nullptr);
 
 // The number a planned text reads as without running anything, when that is an integer of at
 // most 15 digits: a number written as such, or a variable holding one. Nothing otherwise.

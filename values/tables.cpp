@@ -56,7 +56,8 @@ std::vector<ustring> SplitCells(ustring_view text) {
   size_t begin = 0;
   while (true) {
     size_t end = begin;
-    while (end < text.size() && text[end] != u',' && text[end] != u'、' && text[end] != u'，') ++end;
+    while (end < text.size() && text[end] != u',' && text[end] != u'、' && text[end] != u'，')
+      ++end;
     cells.push_back(UnescapeCell(text.substr(begin, end - begin)));
     if (end >= text.size()) break;
     begin = end + 1;
@@ -69,7 +70,8 @@ std::vector<ustring> SplitLines(ustring_view text) {
   size_t begin = 0;
   while (true) {
     const size_t end = text.find(kCRLF, begin);
-    lines.emplace_back(text.substr(begin, end == ustring_view::npos ? ustring_view::npos : end - begin));
+    lines.emplace_back(
+        text.substr(begin, end == ustring_view::npos ? ustring_view::npos : end - begin));
     if (end == ustring_view::npos) break;
     begin = end + 2;
   }
@@ -82,8 +84,8 @@ ustring DictionaryGet(ustring_view dictionary, ustring_view key) {
   while (true) {
     const size_t hit = dictionary.find(key, at);
     if (hit == ustring_view::npos) return {};
-    const bool lineStart = hit == 0 || (hit >= 2 && dictionary[hit - 1] == kLF &&
-                                        dictionary[hit - 2] == kCR);
+    const bool lineStart =
+        hit == 0 || (hit >= 2 && dictionary[hit - 1] == kLF && dictionary[hit - 2] == kCR);
     const size_t equals = hit + key.size();
     if (lineStart && equals < dictionary.size() && dictionary[equals] == u'=') {
       const size_t end = dictionary.find(kCRLF, equals + 1);
@@ -200,8 +202,9 @@ std::string ByteListToBytes(ustring_view text) {
   size_t begin = 0;
   while (true) {
     const size_t comma = normalised.find(u',', begin);
-    const ustring_view piece = ustring_view(normalised).substr(
-        begin, comma == ustring::npos ? ustring::npos : comma - begin);
+    const ustring_view piece =
+        ustring_view(normalised)
+            .substr(begin, comma == ustring::npos ? ustring::npos : comma - begin);
     int value = 0;
     if (const auto number = ParseNumber(piece)) {
       // A piece beyond a byte keeps its low eight bits; one beyond any integer gives 0.

@@ -1,8 +1,8 @@
 // Text basics shared by every layer: the value type, UTF-8 bridges and small text helpers.
 #pragma once
 
-#include <string>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace wagora {

@@ -210,7 +210,10 @@ void Variable::Reuse(ustring_view name) {
   cells_.reset();
 }
 
+uint64_t variableGeneration = 1;
+
 void VariableTable::Clear() {
+  VariablesChanged();
   byName_.clear();
   // A few are kept: a table of locals is used again for the next call.
   for (auto& variable : order_) {
@@ -230,6 +233,7 @@ Variable& VariableTable::Obtain(ustring_view name) {
     spare_.pop_back();
     variable->Reuse(name);
   }
+  VariablesChanged();
   Variable* added = order_.emplace_back(std::move(variable)).get();
   if (!byName_.empty()) {
     byName_.emplace(added->Name(), added);
@@ -261,6 +265,14 @@ Variable* FindVariable(ustring_view name) {
     if (Variable* local = engine.LocalVariables->Find(name)) return local;
   }
   return engine.GlobalVariables.Find(name);
+}
+
+Variable* FindVariable(ustring_view name, VariableSite& site) {
+  if (site.generation != variableGeneration) {
+    site.variable = FindVariable(name);
+    site.generation = variableGeneration;
+  }
+  return site.variable;
 }
 
 void ResetVariables() {
@@ -318,13 +330,18 @@ std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
   return UnescapeCell(ustring_view(row).substr(cell.begin, cell.end - cell.begin));
 }
 
-void StoreNumber(ustring_view name, double number) {
-  if (name.find_first_of(u"（(") != ustring_view::npos) {
+void StoreNumber(ustring_view name, double number, VariableSite* site) {
+  Variable* variable = nullptr;
+  if (site && site->generation == variableGeneration) {
+    variable = site->variable;  // found before, so the name is plain
+  } else if (name.find_first_of(u"（(") != ustring_view::npos) {
     StoreVariable(name, NumberToText(number));
     return;
   }
-  Variable* variable = FindVariable(name);
-  if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
+  if (!variable) {
+    variable = site ? FindVariable(name, *site) : FindVariable(name);
+    if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
+  }
   // The text holds at most 15 significant digits: keep the number it reads as.
   if (number == std::trunc(number) && std::fabs(number) < 1e15) {
     variable->SetExactNumber(number);

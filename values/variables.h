@@ -11,6 +11,7 @@
 #include "prepare/records.h"
 #include "values/derived_index.h"
 #include "values/text.h"
+#include "values/variable_site.h"
 
 namespace wagora {
 
@@ -69,6 +70,11 @@ class Variable {
 
 class VariableTable {
  public:
+  VariableTable() = default;
+  VariableTable(const VariableTable&) = delete;
+  VariableTable& operator=(const VariableTable&) = delete;
+  ~VariableTable() { VariablesChanged(); }
+
   Variable* Find(ustring_view name);
   // The variable of that name, created empty when missing.
   Variable& Obtain(ustring_view name);
@@ -90,13 +96,15 @@ class VariableTable {
 
 // Finds a variable: the local table first, when there is one, then the global table.
 Variable* FindVariable(ustring_view name);
+// The same, remembered at `site` for the next look-up of the same name there.
+Variable* FindVariable(ustring_view name, VariableSite& site);
 
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
 // of that name exists.
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = {});
 
 // Stores a number (as its text) into a plain variable name, keeping the number beside it.
-void StoreNumber(ustring_view name, double number);
+void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr);
 
 // Stores an evaluated value into a target: a name, optionally with an index in parentheses.
 void StoreVariable(ustring_view target, ustring value);
