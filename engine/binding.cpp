@@ -87,13 +87,19 @@ ustring_view CanonicalParticle(ustring_view particle) {
 const std::vector<ustring>& BindParticles(StatementRecord& record,
                                           const std::vector<ustring>& particles) {
   // A statement that runs again binds the same particles to the same text: replay the result.
-  if (const BindingMemo* memo = record.Memo.get();
-      memo && memo->particles == particles && memo->markedBefore == record.Marked) {
+  if (BindingMemo* memo = record.Memo.get();
+      memo && memo->particles == particles && SameText(memo->markedBefore, record.Marked)) {
+    // The fields hold this result already when nothing bound the record since: the marked text
+    // is the only one that anything else changes.
+    if (record.BoundState == memo && SameText(record.Marked, memo->markedAfter)) {
+      return memo->parts;
+    }
     record.Marked = memo->markedAfter;
     record.Args = memo->args;
     if (memo->object) record.Object = *memo->object;
     if (memo->target) record.Target = *memo->target;
     record.Verb = memo->verb;
+    record.BoundState = memo;
     return memo->parts;
   }
   auto memo = std::make_shared<BindingMemo>();
@@ -104,6 +110,7 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
   memo->args = record.Args;
   memo->verb = record.Verb;
   record.Memo = memo;
+  record.BoundState = memo.get();
   return memo->parts;
 }
 
@@ -145,7 +152,7 @@ ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
   const ustring& text = record.Args[k];
   // Held here: evaluating may run this same statement again and bind it anew.
   const std::shared_ptr<BindingMemo> memo = record.Memo;
-  if (!memo || k >= memo->args.size() || memo->args[k] != text) return EvaluateCopy(text);
+  if (!memo || k >= memo->args.size() || !SameText(memo->args[k], text)) return EvaluateCopy(text);
   if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
   if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
   return EvaluatePlanned(*memo->argPlans[k], memo->args[k]);

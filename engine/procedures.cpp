@@ -70,7 +70,7 @@ class TextCache {
   }
 
  private:
-  std::unordered_map<ustring, std::shared_ptr<const Value>, TextHashExact, std::equal_to<>>
+  std::unordered_map<ustring, std::shared_ptr<const Value>, TextHashExact, SameTextEqual>
       entries_;
 };
 

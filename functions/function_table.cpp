@@ -50,7 +50,7 @@ void BuildFunctionTable(CommandTableType& table) {
 // Arguments bound to a function's particles depend only on the argument text: bound once per
 // text and joined with commas as the handler reads them.
 struct FunctionCallMemo {
-  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, std::equal_to<>> bound;
+  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, SameTextEqual> bound;
 };
 
 namespace {

@@ -54,6 +54,7 @@ struct StatementRecord {
   ustring Target;
   ustring Extra;
   std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
+  const BindingMemo* BoundState = nullptr;          // the memo whose result the fields hold now
   std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
   std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   VariableSite TargetSite;                          // assignments: what Verb found

@@ -21,7 +21,7 @@ struct SplitText {
 };
 
 std::shared_ptr<SplitText> CutArguments(ustring_view text) {
-  static std::unordered_map<ustring, std::shared_ptr<SplitText>, TextHashExact, std::equal_to<>>
+  static std::unordered_map<ustring, std::shared_ptr<SplitText>, TextHashExact, SameTextEqual>
       cache;
   if (const auto it = cache.find(text); it != cache.end()) return it->second;
   auto split = std::make_shared<SplitText>();

@@ -59,8 +59,10 @@ using PlanPointer = std::shared_ptr<const Plan>;
 constexpr size_t kLongestRememberedText = 2048;
 constexpr size_t kMostRememberedTexts = 100000;
 
-std::unordered_map<ustring, PlanPointer>& Plans() {
-  static std::unordered_map<ustring, PlanPointer> plans;
+using PlanMap = std::unordered_map<ustring, PlanPointer, TextHashExact, SameTextEqual>;
+
+PlanMap& Plans() {
+  static PlanMap plans;
   return plans;
 }
 

@@ -26,7 +26,7 @@ namespace {
 
 // A table's lines by key: for each line, every prefix that ends right before one of its "="
 // is a key, and the first line that has it keeps it (the rest of that line is the value).
-using ResourceLines = std::unordered_map<ustring, ustring, TextHashExact, std::equal_to<>>;
+using ResourceLines = std::unordered_map<ustring, ustring, TextHashExact, SameTextEqual>;
 
 const ResourceLines& LinesOf(int number) {
   static std::unordered_map<int, ResourceLines> tables;

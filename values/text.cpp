@@ -141,7 +141,7 @@ ustring FoldCase(ustring_view text) {
 
 bool EqualsIgnoreCase(ustring_view a, ustring_view b) {
   if (a.size() != b.size()) return false;
-  if (a == b) return true;  // names are mostly written the same way each time
+  if (SameText(a, b)) return true;  // names are mostly written the same way each time
   for (size_t i = 0; i < a.size(); ++i) {
     if (FoldChar(a[i]) != FoldChar(b[i])) return false;
   }

@@ -1,6 +1,7 @@
 // Text basics shared by every layer: the value type, UTF-8 bridges and small text helpers.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,16 @@ struct FoldedEqual {
 struct TextHashExact {
   using is_transparent = void;
   size_t operator()(ustring_view text) const { return std::hash<ustring_view>{}(text); }
+};
+
+// Equality of texts unit for unit. The standard comparison of UTF-16 strings goes character by
+// character to find an order; for equality the bytes can be compared at once.
+inline bool SameText(ustring_view a, ustring_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+struct SameTextEqual {
+  using is_transparent = void;
+  bool operator()(ustring_view a, ustring_view b) const { return SameText(a, b); }
 };
 
 // Decimal text of an integer.
