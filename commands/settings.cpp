@@ -32,6 +32,11 @@ void WriteRegistryString(ustring_view path, ustring_view value) {
   }
 }
 
+// The file type an extension is registered under; empty when there is none.
+ustring FileTypeOf(ustring_view extension) {
+  return ReadRegistryText(ustring(kClassesRoot) + u"." + ustring(extension), u"").value_or(u"");
+}
+
 void SetCommand(StatementRecord& record, RunContext&) {
   const ustring value = EvaluateCopy(record.Object);
   const SettingsPath path = ReadSettingsPath(record.Target);
@@ -73,8 +78,7 @@ void AssociateCommand(StatementRecord& record, RunContext&) {
   if (icon.empty()) icon = commandLine;
 
   const ustring extensionKey = ustring(kClassesRoot) + u"." + extension;
-  ustring type = platform::ReadRegistryValue(extensionKey, u"").value_or(ustring());
-  if (const size_t zero = type.find(u'\0'); zero != ustring::npos) type.resize(zero);
+  ustring type = FileTypeOf(extension);
   if (type.empty()) {
     type = platform::ToUpperCase(extension) + u"File";
     WriteRegistryString(extensionKey + u"\\", type);
@@ -144,9 +148,7 @@ void DeleteAssociationTarget(StatementRecord& record) {
   const size_t no = object.find(u"の");
   if (no == ustring::npos) return;
   const ustring extension = EvaluateCopy(ustring_view(object).substr(0, no));
-  ustring type =
-      platform::ReadRegistryValue(ustring(kClassesRoot) + u"." + extension, u"").value_or(u"");
-  if (const size_t zero = type.find(u'\0'); zero != ustring::npos) type.resize(zero);
+  const ustring type = FileTypeOf(extension);
   // The type's own subkeys (its command and icon) go with it, or nothing could be removed.
   if (!type.empty()) platform::DeleteRegistryKey(ustring(kClassesRoot) + type, true);
 }

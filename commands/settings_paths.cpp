@@ -1,9 +1,11 @@
 // Key paths of the settings stores.
 #include "commands/settings_paths.h"
 
+#include <algorithm>
 #include <array>
 
 #include "engine/errors.h"
+#include "platform/settings_store.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 
@@ -67,6 +69,12 @@ std::optional<ustring> RegistryRootOf(ustring_view path) {
   }
   ShowNumberedError(32, kIconError, root);
   return std::nullopt;
+}
+
+std::optional<ustring> ReadRegistryText(ustring_view key, ustring_view name) {
+  auto value = platform::ReadRegistryValue(key, name);
+  if (value) value->resize(std::min(value->size(), value->find(u'\0')));
+  return value;
 }
 
 std::optional<RegistryValuePlace> RegistryValuePlaceOf(ustring_view path) {

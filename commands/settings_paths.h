@@ -38,6 +38,10 @@ struct RegistryValuePlace {
   ustring name;
 };
 
+// A registry value as a text: up to its first zero character (every value this registry holds
+// is a text). Nothing when the key or the value is missing.
+std::optional<ustring> ReadRegistryText(ustring_view key, ustring_view name);
+
 // ROOT\key\name: the key is what stands before the last "\", the name what follows. Nothing when
 // the root is unknown (message 32 shown).
 std::optional<RegistryValuePlace> RegistryValuePlaceOf(ustring_view path);

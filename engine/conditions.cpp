@@ -1,7 +1,6 @@
 // The もし statement in its single-line and block forms, and condition texts.
 #include "engine/conditions.h"
 
-#include <cmath>
 #include <memory>
 #include <unordered_map>
 
@@ -59,8 +58,7 @@ void Canonicalise(ustring& a, ustring& b) {
   }
 }
 
-// Comparisons whose sides are the same text, or read as integers that their canonical texts
-// give back exactly, decided without writing those texts. Nothing when the long way is needed.
+// The order of two numbers by one of the comparison modes 0 to 5.
 bool CompareNumbers(int mode, double x, double y) {
   switch (mode) {
     case kEqual:
@@ -78,22 +76,20 @@ bool CompareNumbers(int mode, double x, double y) {
   }
 }
 
+// Comparisons whose sides are the same text, or read as integers that their canonical texts
+// give back exactly, decided without writing those texts. Nothing when the long way is needed.
 std::optional<bool> CompareQuickly(int mode, const ustring& left, const ustring& right) {
   const auto a = ParseNumber(left);
-  auto order = [mode](double x, double y) { return CompareNumbers(mode, x, y); };
   if (left == right) {
     if (mode == kEqual || mode == kNotEqual) return mode == kEqual;
-    return !a || order(*a, *a);  // an order between texts that are not numbers holds
+    return !a || CompareNumbers(mode, *a, *a);  // an order between texts that are not numbers holds
   }
   const auto b = ParseNumber(right);
   if ((!a && !left.empty()) || (!b && !right.empty())) return std::nullopt;
-  auto exact = [](double x) {
-    return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-  };
   const double x = a.value_or(0);
   const double y = b.value_or(0);
-  if (!exact(x) || !exact(y)) return std::nullopt;
-  return order(x, y);
+  if (!IsExactInteger(x) || !IsExactInteger(y)) return std::nullopt;
+  return CompareNumbers(mode, x, y);
 }
 
 bool AllCodesIn(ustring_view text, uint16_t low, uint16_t high) {
@@ -516,12 +512,7 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
     case kGreaterOrEqual:
     case kLessOrEqual: {
       if (!leftNumber || !rightNumber) return true;
-      const double a = *leftNumber;
-      const double b = *rightNumber;
-      return mode == kGreater          ? a > b
-             : mode == kLess           ? a < b
-             : mode == kGreaterOrEqual ? a >= b
-                                       : a <= b;
+      return CompareNumbers(mode, *leftNumber, *rightNumber);
     }
     case kRange: {
       const double value = leftNumber.value_or(0);

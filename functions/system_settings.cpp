@@ -18,16 +18,10 @@ namespace wagora {
 
 namespace {
 
-// A registry value: a text up to its first zero character (every value of this registry is a
-// text).
 std::optional<ustring> ReadRegistryPath(ustring_view path) {
   const auto place = RegistryValuePlaceOf(path);
   if (!place) return std::nullopt;
-  auto value = platform::ReadRegistryValue(place->key, place->name);
-  if (value) {
-    if (const size_t zero = value->find(u'\0'); zero != ustring::npos) value->resize(zero);
-  }
-  return value;
+  return ReadRegistryText(place->key, place->name);
 }
 
 // The key of a listing's path: root, "\" and the rest. Messages as 設定 gives them.

@@ -69,11 +69,6 @@ PlanMap& Plans() {
 const NameTableConstants* contextConstants = nullptr;
 PropertyReader propertyReader = nullptr;
 
-// An integer of at most 15 digits (not -0): its text reads back as exactly that number.
-bool IsExactInteger(double x) {
-  return x == std::trunc(x) && std::fabs(x) < 1e15 && !(x == 0 && std::signbit(x));
-}
-
 std::optional<double> ExactInteger(ustring_view text) {
   const auto number = ParseNumber(text);
   return number && IsExactInteger(*number) ? number : std::nullopt;

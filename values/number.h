@@ -27,6 +27,9 @@ ustring NumberToText(double value);
 // Rounds to the nearest integer, halves to even.
 double RoundHalfEven(double value);
 
+// An integer of at most 15 digits, and not -0: its text reads back as exactly that number.
+bool IsExactInteger(double value);
+
 // Conversions of a number to the integer widths the language uses; nothing when out of range.
 std::optional<int16_t> ToInt16(double value);
 std::optional<int32_t> ToInt32(double value);

@@ -136,19 +136,33 @@ ustring ProfileText::Text(ustring_view lineEnd) const {
   return text;
 }
 
+namespace {
+
+enum class ProfileEncoding { kCp932, kUtf8, kUtf16 };
+
+ProfileEncoding EncodingOf(std::string_view bytes) {
+  if (bytes.substr(0, 2) == "\xFF\xFE") return ProfileEncoding::kUtf16;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProfileEncoding::kUtf8;
+  return ProfileEncoding::kCp932;
+}
+
+}  // namespace
+
 ustring DecodeProfileBytes(std::string_view bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    ustring text;
-    text.reserve(bytes.size() / 2);
-    for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-      text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                           static_cast<unsigned char>(bytes[i + 1]) << 8));
+  switch (EncodingOf(bytes)) {
+    case ProfileEncoding::kUtf16: {
+      ustring text;
+      text.reserve(bytes.size() / 2);
+      for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                             static_cast<unsigned char>(bytes[i + 1]) << 8));
+      }
+      return text;
     }
-    return text;
-  }
-  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-    return DecodeUtf8(bytes.substr(3), u"?");
+    case ProfileEncoding::kUtf8:
+      return DecodeUtf8(bytes.substr(3), u"?");
+    case ProfileEncoding::kCp932:
+      break;
   }
   return DecodeCp932(bytes);
 }
@@ -163,14 +177,6 @@ std::optional<ustring> ReadProfileValue(ustring_view file, ustring_view section,
 }
 
 namespace {
-
-enum class ProfileEncoding { kCp932, kUtf8, kUtf16 };
-
-ProfileEncoding EncodingOf(std::string_view bytes) {
-  if (bytes.substr(0, 2) == "\xFF\xFE") return ProfileEncoding::kUtf16;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return ProfileEncoding::kUtf8;
-  return ProfileEncoding::kCp932;
-}
 
 std::string EncodeProfileText(ustring_view text, ProfileEncoding encoding) {
   switch (encoding) {
