@@ -48,7 +48,7 @@ std::optional<int64_t> StartFromStatement(StatementRecord& record) {
   const platform::StartResult started = platform::StartProgram(words);
   switch (started.failure) {
     case platform::StartFailure::kNone:
-      Engine().LastResult = IntToText(started.processId);
+      Engine().LastResult.Set(IntToText(started.processId));
       return started.processId;
     case platform::StartFailure::kNotFound:
       ShowNumberedError(201, kIconError, commandLine);
@@ -116,7 +116,7 @@ void RawCommand(StatementRecord& record, RunContext&) {
   const ustring& target = record.Target;
   if (target == u"MCI" || target == u"ＭＣＩ") {
     const ustring command = EvaluateCopy(record.Object);
-    Engine().LastResult = SendMediaCommandString(command);
+    Engine().LastResult.Set(SendMediaCommandString(command));
   } else if (target == u"WGT" || target == u"ＷＧＴ") {
     Engine().RunComnd(EvaluateCopy(record.Object));
   }

@@ -41,11 +41,11 @@ void PatternSearchCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   std::vector<ustring> matches;
   if (const auto failure = platform::FindAllMatches(pattern, subject, true, matches)) {
-    engine.LastResult.clear();
+    engine.LastResult.Set({});
     ShowNumberedError(kMessageBadPattern, kIconError, IntToText(failure->number));
     return;
   }
-  engine.LastResult = JoinEscaped(matches);
+  engine.LastResult.Set(JoinEscaped(matches));
 }
 
 // The groups of the first match, with case respected. No match empties the result quietly.
@@ -55,12 +55,12 @@ void PatternSubmatchCommand(StatementRecord& record, RunContext&) {
   bool found = false;
   std::vector<ustring> groups;
   if (const auto failure = platform::FirstMatchGroups(pattern, subject, false, found, groups)) {
-    engine.LastResult.clear();
+    engine.LastResult.Set({});
     ShowNumberedError(kMessageBadPattern, kIconError,
                       IntToText(failure->number) + u":" + failure->description);
     return;
   }
-  engine.LastResult = found ? JoinEscaped(groups) : ustring();
+  engine.LastResult.Set(found ? JoinEscaped(groups) : ustring());
 }
 
 const HandlerRow kRows[] = {

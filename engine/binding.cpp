@@ -148,14 +148,34 @@ std::vector<ustring> BindParticlesAnew(StatementRecord& record,
 }
 }  // namespace
 
+namespace {
+// The plan of argument k of the binding just made, kept with it; null when the argument text is
+// no longer the one bound.
+const EvaluationPlan* BoundPlan(const std::shared_ptr<BindingMemo>& memo, const ustring& text,
+                                size_t k) {
+  if (!memo || k >= memo->args.size() || !SameText(memo->args[k], text)) return nullptr;
+  if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
+  if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
+  return memo->argPlans[k].get();
+}
+}  // namespace
+
 ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
   const ustring& text = record.Args[k];
   // Held here: evaluating may run this same statement again and bind it anew.
   const std::shared_ptr<BindingMemo> memo = record.Memo;
-  if (!memo || k >= memo->args.size() || !SameText(memo->args[k], text)) return EvaluateCopy(text);
-  if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
-  if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
-  return EvaluatePlanned(*memo->argPlans[k], memo->args[k]);
+  const EvaluationPlan* plan = BoundPlan(memo, text, k);
+  return plan ? EvaluatePlanned(*plan, memo->args[k]) : EvaluateCopy(text);
+}
+
+void EvaluateBoundArgumentInto(StatementRecord& record, size_t k, Variable& variable) {
+  const ustring& text = record.Args[k];
+  const std::shared_ptr<BindingMemo> memo = record.Memo;
+  if (const EvaluationPlan* plan = BoundPlan(memo, text, k)) {
+    EvaluatePlannedInto(variable, *plan, memo->args[k]);
+  } else {
+    EvaluateInto(variable, text);
+  }
 }
 
 void BindExtraParticles(StatementRecord& record, std::vector<ustring>& slots) {

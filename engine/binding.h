@@ -6,6 +6,7 @@
 
 #include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/variables.h"
 
 namespace wagora {
 
@@ -17,6 +18,8 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
 // The value of argument k of the particle list just bound (as EvaluateCopy of record.Args[k]);
 // the plan of its text is kept with the binding.
 ustring EvaluateBoundArgument(StatementRecord& record, size_t k);
+// The same value stored into a variable, keeping a calculated number as a number.
+void EvaluateBoundArgumentInto(StatementRecord& record, size_t k, Variable& variable);
 
 // Binds further particles: each slot holds a particle and receives its argument (empty when
 // absent).

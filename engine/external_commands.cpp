@@ -37,7 +37,7 @@ void CallCommand(StatementRecord& record, RunContext&) {
     return;
   }
   const int32_t result = CallExternal(routine, record.Object);
-  Engine().LastResult = IntToText(result);
+  Engine().LastResult.Set(IntToText(result));
 }
 
 const HandlerRow kRows[] = {

@@ -219,7 +219,7 @@ void LeaveCommand(StatementRecord& record, RunContext&) {
   const std::vector<ustring>& slots = record.Args;
   // Taken before the result runs: a recursive call binds this same record again.
   const ustring from = slots[0].empty() ? record.Object : slots[0];
-  if (!slots[1].empty()) engine.LastResult = EvaluateBoundArgument(record, 1);
+  if (!slots[1].empty()) EvaluateBoundArgumentInto(record, 1, engine.LastResult);
   if (from == u"もし") {
     engine.ExitIf = true;
   } else if (from == u"繰り返し") {

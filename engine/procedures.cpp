@@ -25,6 +25,8 @@ struct ParameterList {
   std::vector<ProcedureParameter> parameters;
   std::vector<ustring> particles;  // of a particle list, in order
   bool positional = false;
+  // The layout of locals that hold exactly these parameters, in order.
+  uint64_t layout = NextTableStamp();
 };
 
 namespace {
@@ -74,22 +76,24 @@ class TextCache {
       entries_;
 };
 
-std::vector<ustring> PositionalArgumentsAnew(ustring text) {
+PositionalArgumentTexts PositionalArgumentsAnew(ustring text) {
   NormalizeSeparators(text);
-  std::vector<ustring> arguments;
+  PositionalArgumentTexts arguments;
   size_t begin = 0;
   while (true) {
     const size_t comma = NextSeparator(text, begin, false);
-    arguments.push_back(TrimBlanks(
+    arguments.texts.push_back(TrimBlanks(
         ustring_view(text).substr(begin, comma == 0 ? ustring::npos : comma - 1 - begin)));
     if (comma == 0) break;
     begin = comma;
   }
+  arguments.plans.resize(arguments.texts.size());
+  arguments.sites.resize(arguments.texts.size());
   return arguments;
 }
 
-std::shared_ptr<const std::vector<ustring>> PositionalArguments(ustring_view text) {
-  static TextCache<std::vector<ustring>> cache;
+ArgumentList PositionalArguments(ustring_view text) {
+  static TextCache<PositionalArgumentTexts> cache;
   return cache.Get(text, [&] { return PositionalArgumentsAnew(ustring(text)); });
 }
 
@@ -195,7 +199,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     list = found->Parameters;
     const bool positional = list->positional;
     const std::vector<ProcedureParameter>& parameters = list->parameters;
-    std::shared_ptr<const std::vector<ustring>> positionalTexts;
+    ArgumentList positionalTexts;
     std::vector<ustring> boundTexts;
     if (positional && keptArguments && !(form == CallForm::kCommand && record)) {
       if (!*keptArguments) *keptArguments = PositionalArguments(arguments);
@@ -212,7 +216,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
       ustring text(arguments);
       boundTexts = BindCallArguments(text, entry);
     }
-    const std::vector<ustring>& texts = positional ? *positionalTexts : boundTexts;
+    const std::vector<ustring>& texts = positional ? positionalTexts->texts : boundTexts;
     // Arguments are read while the caller's locals are still in view.
     locals = LocalTables().Take();
     if (copiesBack) passedVariables.resize(parameters.size());
@@ -222,14 +226,21 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
       if (argument.empty()) {
         if (!positional) continue;
         locals->Obtain(parameters[k].name).Set(ustring());
-      } else if (const Variable* variable = FindVariable(argument)) {
+      } else if (const Variable* variable =
+                     positional ? FindVariable(argument, positionalTexts->sites[k])
+                                : FindVariable(argument)) {
         // A variable passed whole: its value as it is, number included.
         locals->Obtain(parameters[k].name).CopyFrom(*variable);
         if (copiesBack) passedVariables[k] = argument;
+      } else if (positional) {
+        std::shared_ptr<const EvaluationPlan>& plan = positionalTexts->plans[k];
+        if (!plan) plan = PlanEvaluation(argument);
+        EvaluatePlannedInto(locals->Obtain(parameters[k].name), *plan, argument);
       } else {
         EvaluateInto(locals->Obtain(parameters[k].name), argument);
       }
     }
+    if (locals->Size() == parameters.size()) locals->SetLayout(list->layout);
   } else if (form == CallForm::kFunction && !arguments.empty()) {
     ShowError(kFunctionFormMessage, kIconWarning, found->Name);
     return true;
@@ -240,7 +251,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   std::unique_ptr<VariableTable> callerLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(locals);
   VariablesChanged();
-  engine.LastResult.clear();
+  engine.LastResult.Set({});
   RunBody(unit, body);
   std::unique_ptr<VariableTable> calleeLocals = std::move(engine.LocalVariables);
   engine.LocalVariables = std::move(callerLocals);

@@ -6,6 +6,7 @@
 
 #include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/variable_site.h"
 
 namespace wagora {
 
@@ -15,8 +16,15 @@ enum class CallForm { kCommand, kFunction };
 // exhausting the process stack.
 inline constexpr int kMaxCallDepth = 2000;
 
-// Argument texts cut at their commas for a procedure that takes them by position.
-using ArgumentList = std::shared_ptr<const std::vector<ustring>>;
+// Argument texts cut at their commas for a procedure that takes them by position, with the plan
+// of each text made at its first evaluation.
+struct EvaluationPlan;
+struct PositionalArgumentTexts {
+  std::vector<ustring> texts;
+  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
+  mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
+};
+using ArgumentList = std::shared_ptr<const PositionalArgumentTexts>;
 
 // Runs the procedure `name`; false when there is none (nothing happens then). A caller that
 // calls with the same argument text again may pass `keptArguments` to keep the cut texts.

@@ -69,7 +69,10 @@ class Wgt {
   bool ExitLoop = false;
   bool ExitIf = false;
   bool JumpPending = false;
-  ustring LastResult;
+  // それ: the result of the last command or procedure. A number stays a number until its text
+  // is read, so a procedure answering a calculation does not format it for a caller that
+  // calculates with it.
+  Variable LastResult{u"それ"};
   StatementRecord CurrentStatement;  // a copy, for messages and the protection question
   int32_t CallDepth = 0;             // nesting of procedure bodies, against runaway recursion
 

@@ -137,13 +137,13 @@ void FilterFunction(ustring& result, const ustring& arguments) {
   std::vector<size_t> found;
   const double last = static_cast<double>(cells.size() - 1);
   for (size_t i = 0; i < cells.size(); ++i) {
-    engine.LastResult = UnescapeCell(cells[i]);
+    engine.LastResult.Set(UnescapeCell(cells[i]));
     if (EvaluateCompoundCondition(condition, kEqual, false)) found.push_back(i + 1);
     ReportProgress(static_cast<double>(i), last);
   }
   ReportProgress(last, last);
   // A progress procedure may have changed それ; the last item stays, as after the last step.
-  engine.LastResult = UnescapeCell(cells.back());
+  engine.LastResult.Set(UnescapeCell(cells.back()));
   result = JoinNumbers(found);
 }
 

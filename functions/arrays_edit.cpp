@@ -133,7 +133,7 @@ void InsertPiece(ustring& result, ustring_view text, ustring_view separator, ust
 
 // One cell of 配列処理: the expression's value with それ standing for the cell.
 ustring ProcessCell(ustring_view cell, ustring_view expression) {
-  Engine().LastResult = UnescapeCell(cell);
+  Engine().LastResult.Set(UnescapeCell(cell));
   return EscapeCell(EvaluateCopy(expression));
 }
 
@@ -242,7 +242,7 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
       std::vector<ustring> cells = SplitCells(array);
       const double last = static_cast<double>(cells.size() - 1);
       for (size_t i = 0; i < cells.size(); ++i) {
-        engine.LastResult = cells[i];
+        engine.LastResult.Set(cells[i]);
         lastItem = std::move(cells[i]);
         cells[i] = EvaluateCopy(body);
         ReportProgress(static_cast<double>(i), last);
@@ -253,7 +253,7 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
     }
   }
   // A progress procedure may have changed それ; the current item of the last step stays.
-  engine.LastResult = std::move(lastItem);
+  engine.LastResult.Set(std::move(lastItem));
 }
 
 }  // namespace wagora

@@ -6,7 +6,7 @@ namespace wagora {
 
 namespace {
 
-void LastResultFunction(ustring& result, const ustring&) { result = Engine().LastResult; }
+void LastResultFunction(ustring& result, const ustring&) { result = Engine().LastResult.Value(); }
 void LineBreakFunction(ustring& result, const ustring&) { result = kCRLF; }
 void TabFunction(ustring& result, const ustring&) { result = u"\t"; }
 

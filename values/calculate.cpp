@@ -229,7 +229,7 @@ std::optional<double> OperandValue(const Token& token) {
     if (const Variable* variable = FindVariable(token.text, token.site)) return variable->Number();
   }
   if (!token.plan) token.plan = PlanEvaluation(token.text);
-  return ParseNumber(EvaluatePlanned(*token.plan, token.text));
+  return EvaluatePlannedNumber(*token.plan, token.text);
 }
 
 // One operator step; false when it fails (the left operand then stays).

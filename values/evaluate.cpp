@@ -32,6 +32,7 @@ struct EvaluationPlan {
   ustring args;
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
   mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
+  mutable VariableSite site;                          // kResolve: what the name finds
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
@@ -202,27 +203,31 @@ ustring Substitute(ustring_view text) {
   return out;
 }
 
-ustring Resolve(const ustring& whole, const ustring& name, const ustring& args,
-                ArgumentList* keptArguments, bool& notAFunction) {
-  if (auto value = ReadVariable(name, args)) return std::move(*value);
+// The value of a name, with or without arguments. A procedure leaves its result in それ and
+// `inLastResult` says so: the caller reads it from there, as a number when it calculates.
+ustring Resolve(const Plan& plan, bool& inLastResult) {
+  const ustring& name = plan.name;
+  const ustring& args = plan.args;
+  if (const Variable* variable = FindVariable(name, plan.site)) return ReadVariable(*variable, args);
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
   }
-  if (!notAFunction) {
+  if (!plan.notAFunction) {
     bool notFound = false;
     ustring result = CallFunction(name, args, notFound);
     if (!notFound) return result;
-    notAFunction = true;
+    plan.notAFunction = true;
   }
   if (propertyReader) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
-  if (CallProcedure(name, args, CallForm::kFunction, nullptr, keptArguments)) {
-    return Engine().LastResult;
+  if (CallProcedure(name, args, CallForm::kFunction, nullptr, &plan.procedureArguments)) {
+    inLastResult = true;
+    return {};
   }
-  if (!args.empty()) ShowNumberedError(6, kIconInformation, whole);
-  return whole;
+  if (!args.empty()) ShowNumberedError(6, kIconInformation, plan.trimmed);
+  return plan.trimmed;
 }
 
 }  // namespace
@@ -258,9 +263,11 @@ ustring EvaluateWith(const Plan& plan) {
       ustring inner = plan.value;
       return Evaluate(inner);
     }
-    case Plan::kResolve:
-      return Resolve(plan.trimmed, plan.name, plan.args, &plan.procedureArguments,
-                     plan.notAFunction);
+    case Plan::kResolve: {
+      bool inLastResult = false;
+      ustring value = Resolve(plan, inLastResult);
+      return inLastResult ? Engine().LastResult.Value() : value;
+    }
   }
   return plan.trimmed;
 }
@@ -283,6 +290,54 @@ ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text) {
   if (evaluationDepth >= kMaxEvaluationDepth) return ustring(text);
   DepthGuard guard;
   return EvaluateWith(plan);
+}
+
+std::optional<double> EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text) {
+  if (evaluationDepth >= kMaxEvaluationDepth) return ParseNumber(text);
+  DepthGuard guard;
+  if (plan.kind == Plan::kResolve) {
+    bool inLastResult = false;
+    const ustring value = Resolve(plan, inLastResult);
+    return inLastResult ? Engine().LastResult.Number() : ParseNumber(value);
+  }
+  return ParseNumber(EvaluateWith(plan));
+}
+
+void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring_view text) {
+  if (evaluationDepth >= kMaxEvaluationDepth) {
+    variable.Set(ustring(text));
+    return;
+  }
+  DepthGuard guard;
+  if (plan.kind == Plan::kArithmetic) {
+    const double number = Calculate(*plan.program);
+    // An integer's text reads back as the same number: the text can wait until it is read.
+    if (IsExactInteger(number)) {
+      variable.SetExactNumber(number);
+    } else {
+      variable.Set(NumberToText(number));
+    }
+    return;
+  }
+  if (plan.kind == Plan::kResolve) {
+    if (plan.args.empty()) {
+      // A variable's value as it is, its number included.
+      if (const Variable* found = FindVariable(plan.name, plan.site)) {
+        if (found != &variable) variable.CopyFrom(*found);
+        return;
+      }
+    }
+    bool inLastResult = false;
+    ustring value = Resolve(plan, inLastResult);
+    Variable& result = Engine().LastResult;
+    if (!inLastResult) {
+      variable.Set(std::move(value));
+    } else if (&variable != &result) {
+      variable.CopyFrom(result);
+    }
+    return;
+  }
+  variable.Set(EvaluateWith(plan));
 }
 
 ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
@@ -321,29 +376,14 @@ std::optional<double> PlannedInteger(const EvaluationPlan& plan) {
   if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
   if (plan.kind == Plan::kNumber) return plan.integer;
   if (plan.kind != Plan::kResolve || !plan.args.empty()) return std::nullopt;
-  const Variable* variable = FindVariable(plan.name);
+  const Variable* variable = FindVariable(plan.name, plan.site);
   if (!variable) return std::nullopt;
   const auto number = variable->Number();
   return number && IsExactInteger(*number) ? number : std::nullopt;
 }
 
 void EvaluateInto(Variable& variable, const ustring& text) {
-  if (evaluationDepth < kMaxEvaluationDepth) {
-    const PlanPointer plan = PlanFor(text);
-    if (plan->kind == Plan::kArithmetic) {
-      DepthGuard guard;
-      const double number = Calculate(*plan->program);
-      // An integer's text reads back as the same number: the text can wait until it is read.
-      if (IsExactInteger(number)) {
-        variable.SetExactNumber(number);
-        return;
-      }
-      variable.Set(NumberToText(number));
-      return;
-    }
-  }
-  ustring copy = text;
-  variable.Set(Evaluate(copy));
+  EvaluatePlannedInto(variable, *PlanFor(text), text);
 }
 
 bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,

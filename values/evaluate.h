@@ -32,6 +32,13 @@ struct EvaluationPlan;
 std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text);
 // The same value as EvaluateCopy(text), `text` being the text planned.
 ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text);
+// The number that value reads as, when it reads as one; a procedure's result is not turned into
+// its text and back on the way.
+std::optional<double> EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text);
+class Variable;
+// Stores that value into a variable, as Set(EvaluatePlanned(plan, text)) would; a calculated
+// integer or a procedure's numeric result is stored as its number.
+void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring_view text);
 
 // Evaluates with the words of a resource table as named constants.
 ustring EvaluateWithConstants(int tableNumber, ustring_view text);
@@ -56,7 +63,6 @@ std::optional<double> PlannedInteger(const EvaluationPlan& plan);
 
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.
-class Variable;
 void EvaluateInto(Variable& variable, const ustring& text);
 
 // Forgets what was learned about texts (start of a run).

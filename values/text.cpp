@@ -125,14 +125,6 @@ bool EndsWith(ustring_view text, ustring_view suffix) {
          text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-namespace {
-inline char16_t FoldChar(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c + 32);
-  return c;
-}
-}  // namespace
-
 ustring FoldCase(ustring_view text) {
   ustring out(text);
   for (auto& c : out) c = FoldChar(c);

@@ -33,6 +33,11 @@ bool StartsWith(ustring_view text, ustring_view prefix);
 bool EndsWith(ustring_view text, ustring_view suffix);
 
 // Lower-cases Latin letters A-Z and full-width Ａ-Ｚ; other characters stay.
+inline char16_t FoldChar(char16_t c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
+  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c + 32);
+  return c;
+}
 ustring FoldCase(ustring_view text);
 bool EqualsIgnoreCase(ustring_view a, ustring_view b);
 

@@ -16,9 +16,18 @@ inline void VariablesChanged() {
 }
 
 // What a name found (possibly nothing), valid while the generation stays the same.
+//
+// A procedure's statements run with new locals at every call, which moves the generation on. The
+// locals of every call of one procedure are laid out alike, though (its parameters, in order), so
+// the site also keeps where among such locals the name was, or that it was not among them and
+// what the global table answered: the next call then finds its variable without comparing names.
 struct VariableSite {
   Variable* variable = nullptr;
   uint64_t generation = 0;
+  uint64_t layout = 0;         // the layout of the locals when last looked up; 0 none known
+  int32_t slot = -1;           // the name's place among those locals; -1 not among them
+  uint64_t globalVersion = 0;  // the global table's version when `global` was found
+  Variable* global = nullptr;  // what the global table answered
 };
 
 }  // namespace wagora

@@ -15,12 +15,6 @@ namespace wagora {
 
 namespace {
 
-inline char16_t Fold(char16_t c) {
-  if (c >= u'A' && c <= u'Z') return static_cast<char16_t>(c + 32);
-  if (c >= u'Ａ' && c <= u'Ｚ') return static_cast<char16_t>(c + 32);
-  return c;
-}
-
 AppendWatch* innermostWatch = nullptr;
 
 constexpr int kMessageNegativeIndex = 37;
@@ -200,6 +194,18 @@ Variable* VariableTable::Find(ustring_view name) {
   return it == byName_.end() ? nullptr : it->second;
 }
 
+int32_t VariableTable::SlotOf(ustring_view name) const {
+  for (size_t k = 0; k < order_.size(); ++k) {
+    if (EqualsIgnoreCase(order_[k]->Name(), name)) return static_cast<int32_t>(k);
+  }
+  return -1;
+}
+
+uint64_t NextTableStamp() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 void Variable::Reuse(ustring_view name) {
   name_.assign(name);
   value_.clear();
@@ -214,6 +220,8 @@ uint64_t variableGeneration = 1;
 
 void VariableTable::Clear() {
   VariablesChanged();
+  version_ = NextTableStamp();
+  layout_ = 0;
   byName_.clear();
   // A few are kept: a table of locals is used again for the next call.
   for (auto& variable : order_) {
@@ -234,6 +242,8 @@ Variable& VariableTable::Obtain(ustring_view name) {
     variable->Reuse(name);
   }
   VariablesChanged();
+  version_ = NextTableStamp();
+  layout_ = 0;
   Variable* added = order_.emplace_back(std::move(variable)).get();
   if (!byName_.empty()) {
     byName_.emplace(added->Name(), added);
@@ -268,10 +278,27 @@ Variable* FindVariable(ustring_view name) {
 }
 
 Variable* FindVariable(ustring_view name, VariableSite& site) {
-  if (site.generation != variableGeneration) {
-    site.variable = FindVariable(name);
-    site.generation = variableGeneration;
+  if (site.generation == variableGeneration) return site.variable;
+  Wgt& engine = Engine();
+  const VariableTable* locals = engine.LocalVariables.get();
+  const VariableTable& globals = engine.GlobalVariables;
+  // Without locals the layout is the empty one, which has no number of its own: 1 stands for it.
+  const uint64_t layout = locals ? locals->Layout() : 1;
+  if (layout == 0 || layout != site.layout) {
+    site.layout = layout;
+    site.slot = locals ? locals->SlotOf(name) : -1;
+    site.globalVersion = 0;
   }
+  if (site.slot >= 0) {
+    site.variable = locals->At(site.slot);
+  } else {
+    if (site.globalVersion != globals.Version()) {
+      site.global = engine.GlobalVariables.Find(name);
+      site.globalVersion = globals.Version();
+    }
+    site.variable = site.global;
+  }
+  site.generation = variableGeneration;
   return site.variable;
 }
 
@@ -284,6 +311,11 @@ void ResetVariables() {
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
   const Variable* variable = FindVariable(name);
   if (!variable) return std::nullopt;
+  return ReadVariable(*variable, indexText);
+}
+
+ustring ReadVariable(const Variable& found, ustring_view indexText) {
+  const Variable* variable = &found;
   if (indexText.empty()) return variable->Value();
   const Index index = ReadIndex(indexText);
   const auto column = ParseNumber(index.first);

@@ -68,6 +68,9 @@ class Variable {
   mutable std::unique_ptr<CellIndex> cells_;
 };
 
+// A number no other table or layout ever had: versions and layouts are compared across tables.
+uint64_t NextTableStamp();
+
 class VariableTable {
  public:
   VariableTable() = default;
@@ -76,6 +79,18 @@ class VariableTable {
   ~VariableTable() { VariablesChanged(); }
 
   Variable* Find(ustring_view name);
+  // The place of a name in the order of addition; -1 when absent.
+  int32_t SlotOf(ustring_view name) const;
+  Variable* At(int32_t slot) const { return order_[static_cast<size_t>(slot)].get(); }
+  size_t Size() const { return order_.size(); }
+
+  // Moves on whenever the names in the table change.
+  uint64_t Version() const { return version_; }
+  // A number naming the names of the table, in order: tables with the same layout hold the same
+  // names at the same places. 0 when unknown; any name added or the table emptied makes it so.
+  uint64_t Layout() const { return layout_; }
+  void SetLayout(uint64_t layout) { layout_ = layout; }
+
   // The variable of that name, created empty when missing.
   Variable& Obtain(ustring_view name);
   // Adds an empty variable; false when the name exists.
@@ -92,6 +107,8 @@ class VariableTable {
   std::vector<std::unique_ptr<Variable>> order_;
   std::vector<std::unique_ptr<Variable>> spare_;
   std::unordered_map<ustring_view, Variable*, FoldedHash, FoldedEqual> byName_;
+  uint64_t version_ = NextTableStamp();
+  uint64_t layout_ = 0;
 };
 
 // Finds a variable: the local table first, when there is one, then the global table.
@@ -102,6 +119,8 @@ Variable* FindVariable(ustring_view name, VariableSite& site);
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
 // of that name exists.
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = {});
+// The same for a variable already found.
+ustring ReadVariable(const Variable& variable, ustring_view indexText);
 
 // Stores a number (as its text) into a plain variable name, keeping the number beside it.
 void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr);

@@ -407,7 +407,7 @@ TEST_F(ExternalCommandTest, CallsARoutineAndKeepsItsResult) {
     ui.boxes.clear();
     RunScript(c.script);
     EXPECT_EQ(ui.boxes, c.boxes);
-    EXPECT_EQ(ToUtf8(engine.LastResult), c.lastResult);
+    EXPECT_EQ(ToUtf8(engine.LastResult.Value()), c.lastResult);
   }
 }
 
