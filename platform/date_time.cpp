@@ -3,15 +3,14 @@
 #include "platform/date_time.h"
 
 #include <time.h>
-#include <unicode/dtfmtsym.h>
-#include <unicode/gregocal.h>
-#include <unicode/smpdtfmt.h>
-#include <unicode/timezone.h>
+#include <unicode/ucal.h>
+#include <unicode/udat.h>
 
 #include <array>
 #include <cmath>
 #include <memory>
 
+#include "platform/icu_library.h"
 #include "platform/text_services.h"
 
 namespace wagora::platform {
@@ -44,51 +43,70 @@ int64_t DaysOfUDate(double udate) {
   return static_cast<int64_t>(std::floor(udate / kMillisecondsPerDay)) + kUnixEpochDay;
 }
 
-ustring FromIcu(const icu::UnicodeString& text) {
-  return ustring(reinterpret_cast<const char16_t*>(text.getBuffer()),
-                 static_cast<size_t>(text.length()));
+constexpr char kJapan[] = "ja_JP";
+constexpr char kEnglish[] = "en";
+constexpr char kJapaneseCalendar[] = "ja_JP@calendar=japanese";
+constexpr char16_t kGmt[] = u"GMT";
+// A change to Gregorian rules before the first date a calendar holds: Gregorian rules for all
+// years, as the dates of scripts have always been counted.
+constexpr UDate kGregorianAlways = -8.64e15;
+
+struct CalendarCloser {
+  void operator()(UCalendar* calendar) const { WAGORA_ICU(ucal_close)(calendar); }
+};
+using CalendarHandle = std::unique_ptr<UCalendar, CalendarCloser>;
+
+struct DateFormatCloser {
+  void operator()(UDateFormat* format) const { WAGORA_ICU(udat_close)(format); }
+};
+using DateFormatHandle = std::unique_ptr<UDateFormat, DateFormatCloser>;
+
+// A Gregorian calendar of the Japanese locale in UTC; with `always`, on Gregorian rules for all
+// years, else on Julian rules before 1582 as ICU counts by default. Nothing without ICU.
+CalendarHandle MakeGregorianCalendar(bool always) {
+  if (!kIcuLibrary.Loaded()) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  CalendarHandle made(WAGORA_ICU(ucal_open)(kGmt, -1, kJapan, UCAL_GREGORIAN, &status));
+  if (always) WAGORA_ICU(ucal_setGregorianChange)(made.get(), kGregorianAlways, &status);
+  if (U_FAILURE(status)) return nullptr;
+  return made;
 }
 
-// The one calendar every computation shares: UTC, Gregorian rules for all years (as the dates of
-// scripts have always been counted), created once because ICU calendars are costly to build.
-icu::GregorianCalendar* SharedCalendar() {
-  static std::unique_ptr<icu::GregorianCalendar> calendar = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    auto made = std::make_unique<icu::GregorianCalendar>(*icu::TimeZone::getGMT(),
-                                                         icu::Locale::getJapan(), status);
-    made->setGregorianChange(-8.64e15, status);
-    return U_SUCCESS(status) ? std::move(made) : nullptr;
-  }();
+// The one calendar every computation shares, created once because ICU calendars are costly to
+// build.
+UCalendar* SharedCalendar() {
+  static const CalendarHandle calendar = MakeGregorianCalendar(true);
   return calendar.get();
 }
 
 // The day number of a year, month and day; a lenient calendar carries values beyond their unit.
 std::optional<int64_t> DayNumber(int64_t year, int64_t month, int64_t day, bool lenient) {
-  icu::GregorianCalendar* calendar = SharedCalendar();
+  UCalendar* calendar = SharedCalendar();
   constexpr int64_t kLimit = 1'000'000;
   if (!calendar || std::abs(year) > kLimit || std::abs(month) > kLimit * 12 ||
       std::abs(day) > kLimit * 366) {
     return std::nullopt;
   }
   UErrorCode status = U_ZERO_ERROR;
-  calendar->clear();
-  calendar->setLenient(lenient);
-  calendar->set(static_cast<int32_t>(year), static_cast<int32_t>(month - 1),
-                static_cast<int32_t>(day));
-  const UDate udate = calendar->getTime(status);
-  calendar->setLenient(true);
+  WAGORA_ICU(ucal_clear)(calendar);
+  WAGORA_ICU(ucal_setAttribute)(calendar, UCAL_LENIENT, lenient);
+  const auto setDate = WAGORA_ICU(ucal_setDate);
+  setDate(calendar, static_cast<int32_t>(year), static_cast<int32_t>(month - 1),
+          static_cast<int32_t>(day), &status);
+  const UDate udate = WAGORA_ICU(ucal_getMillis)(calendar, &status);
+  WAGORA_ICU(ucal_setAttribute)(calendar, UCAL_LENIENT, true);
   if (U_FAILURE(status)) return std::nullopt;
   return DaysOfUDate(udate);
 }
 
 // Adds months to a day number; the day of the month is pinned to the last day of a shorter month.
 std::optional<int64_t> AddMonths(int64_t days, int64_t months) {
-  icu::GregorianCalendar* calendar = SharedCalendar();
+  UCalendar* calendar = SharedCalendar();
   if (!calendar || std::abs(months) > 200'000) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
-  calendar->setTime(ToUDate(days), status);
-  calendar->add(UCAL_MONTH, static_cast<int32_t>(months), status);
-  const UDate udate = calendar->getTime(status);
+  WAGORA_ICU(ucal_setMillis)(calendar, ToUDate(days), &status);
+  WAGORA_ICU(ucal_add)(calendar, UCAL_MONTH, static_cast<int32_t>(months), &status);
+  const UDate udate = WAGORA_ICU(ucal_getMillis)(calendar, &status);
   if (U_FAILURE(status)) return std::nullopt;
   return DaysOfUDate(udate);
 }
@@ -319,35 +337,47 @@ class DateScanner {
   size_t pos_ = 0;
 };
 
-// A date formatter of the Japanese locale on the shared calendar rules.
-std::unique_ptr<icu::SimpleDateFormat> MakeFormatter(const icu::UnicodeString& pattern,
-                                                     const icu::Locale& locale) {
+// A date formatter of `locale` in UTC. A Gregorian formatter counts on Gregorian rules for all
+// years, as the shared calendar does; ICU changes the rules of no other calendar.
+DateFormatHandle MakeFormatter(std::u16string_view pattern, const char* locale) {
+  if (!kIcuLibrary.Loaded()) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
+  DateFormatHandle formatter(WAGORA_ICU(udat_open)(UDAT_PATTERN, UDAT_PATTERN, locale, kGmt, -1,
+                                                   pattern.data(),
+                                                   static_cast<int32_t>(pattern.size()), &status));
   if (U_FAILURE(status)) return nullptr;
-  formatter->setTimeZone(*icu::TimeZone::getGMT());
-  if (auto* gregorian = dynamic_cast<icu::GregorianCalendar*>(
-          const_cast<icu::Calendar*>(formatter->getCalendar()))) {
-    gregorian->setGregorianChange(-8.64e15, status);
-  }
+  UErrorCode changeStatus = U_ZERO_ERROR;
+  const CalendarHandle calendar(
+      WAGORA_ICU(ucal_clone)(WAGORA_ICU(udat_getCalendar)(formatter.get()), &changeStatus));
+  WAGORA_ICU(ucal_setGregorianChange)(calendar.get(), kGregorianAlways, &changeStatus);
+  if (U_SUCCESS(changeStatus)) WAGORA_ICU(udat_setCalendar)(formatter.get(), calendar.get());
   return formatter;
 }
 
-// The locale's own pattern for a date or time style.
-icu::UnicodeString LocalePattern(icu::DateFormat::EStyle dateStyle,
-                                 icu::DateFormat::EStyle timeStyle) {
-  std::unique_ptr<icu::DateFormat> format(
-      icu::DateFormat::createDateTimeInstance(dateStyle, timeStyle, icu::Locale::getJapan()));
-  icu::UnicodeString pattern;
-  if (auto* simple = dynamic_cast<icu::SimpleDateFormat*>(format.get())) simple->toPattern(pattern);
-  return pattern;
+// The locale's own pattern for a date or time style; empty when there is none.
+ustring LocalePattern(UDateFormatStyle dateStyle, UDateFormatStyle timeStyle) {
+  if (!kIcuLibrary.Loaded()) return ustring();
+  UErrorCode status = U_ZERO_ERROR;
+  const DateFormatHandle format(
+      WAGORA_ICU(udat_open)(timeStyle, dateStyle, kJapan, nullptr, -1, nullptr, -1, &status));
+  if (U_FAILURE(status)) return ustring();
+  const auto pattern = IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* error) {
+    return WAGORA_ICU(udat_toPattern)(format.get(), false, buffer, capacity, error);
+  });
+  return pattern.value_or(ustring());
 }
 
-ustring FormatWith(icu::SimpleDateFormat* formatter, double udate) {
+// A formatter of the locale's pattern for a date or time style.
+DateFormatHandle MakeStyleFormatter(UDateFormatStyle dateStyle, UDateFormatStyle timeStyle) {
+  return MakeFormatter(LocalePattern(dateStyle, timeStyle), kJapan);
+}
+
+ustring FormatWith(const UDateFormat* formatter, double udate) {
   if (!formatter) return ustring();
-  icu::UnicodeString text;
-  formatter->format(udate, text);
-  return FromIcu(text);
+  const auto text = IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    return WAGORA_ICU(udat_format)(formatter, udate, buffer, capacity, nullptr, status);
+  });
+  return text.value_or(ustring());
 }
 
 double MomentToUDate(DateTime moment) {
@@ -361,28 +391,40 @@ struct NameSet {
   std::array<ustring, 2> amPm;
 };
 
-const NameSet& NamesOf(const icu::Locale& locale) {
-  auto load = [](const icu::Locale& from) {
-    NameSet names;
-    UErrorCode status = U_ZERO_ERROR;
-    icu::DateFormatSymbols symbols(from, status);
-    if (U_FAILURE(status)) return names;
-    int32_t count = 0;
-    const icu::UnicodeString* list = symbols.getWeekdays(count);
-    for (int32_t i = 1; i < count && i < 8; ++i) names.weekdays[i] = FromIcu(list[i]);
-    list = symbols.getShortWeekdays(count);
-    for (int32_t i = 1; i < count && i < 8; ++i) names.shortWeekdays[i] = FromIcu(list[i]);
-    list = symbols.getMonths(count);
-    for (int32_t i = 0; i < count && i < 12; ++i) names.months[i + 1] = FromIcu(list[i]);
-    list = symbols.getShortMonths(count);
-    for (int32_t i = 0; i < count && i < 12; ++i) names.shortMonths[i + 1] = FromIcu(list[i]);
-    list = symbols.getAmPmStrings(count);
-    for (int32_t i = 0; i < count && i < 2; ++i) names.amPm[i] = FromIcu(list[i]);
-    return names;
-  };
-  static const NameSet japanese = load(icu::Locale::getJapan());
-  static const NameSet english = load(icu::Locale::getEnglish());
-  return locale == icu::Locale::getJapan() ? japanese : english;
+// Reads the symbols of `type` from `first` on into `names` from `at` on, as far as both go.
+template <size_t N>
+void ReadSymbols(const UDateFormat* format, UDateFormatSymbolType type, int32_t first,
+                 std::array<ustring, N>& names, size_t at) {
+  const int32_t count = WAGORA_ICU(udat_countSymbols)(format, type);
+  for (int32_t i = first; i < count && at < N; ++i, ++at) {
+    const auto name = IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+      return WAGORA_ICU(udat_getSymbols)(format, type, i, buffer, capacity, status);
+    });
+    names[at] = name.value_or(ustring());
+  }
+}
+
+NameSet LoadNames(const char* locale) {
+  NameSet names;
+  // A formatter of the locale holds the symbols of its calendar.
+  const DateFormatHandle format = MakeFormatter(u"", locale);
+  if (!format) return names;
+  ReadSymbols(format.get(), UDAT_WEEKDAYS, 1, names.weekdays, 1);
+  ReadSymbols(format.get(), UDAT_SHORT_WEEKDAYS, 1, names.shortWeekdays, 1);
+  ReadSymbols(format.get(), UDAT_MONTHS, 0, names.months, 1);
+  ReadSymbols(format.get(), UDAT_SHORT_MONTHS, 0, names.shortMonths, 1);
+  ReadSymbols(format.get(), UDAT_AM_PMS, 0, names.amPm, 0);
+  return names;
+}
+
+const NameSet& JapaneseNames() {
+  static const NameSet names = LoadNames(kJapan);
+  return names;
+}
+
+const NameSet& EnglishNames() {
+  static const NameSet names = LoadNames(kEnglish);
+  return names;
 }
 
 }  // namespace
@@ -441,13 +483,18 @@ DateFields SplitDate(DateTime moment) {
   fields.second = second % 60;
   // Day 0 (1899-12-30) was a Saturday.
   fields.weekday = static_cast<int>(FloorMod(days + 6, 7)) + 1;
-  if (icu::GregorianCalendar* calendar = SharedCalendar()) {
+  if (UCalendar* calendar = SharedCalendar()) {
     UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(ToUDate(days), status);
-    fields.year = calendar->get(UCAL_EXTENDED_YEAR, status);
-    fields.month = calendar->get(UCAL_MONTH, status) + 1;
-    fields.day = calendar->get(UCAL_DATE, status);
-    fields.dayOfYear = calendar->get(UCAL_DAY_OF_YEAR, status);
+    WAGORA_ICU(ucal_setMillis)(calendar, ToUDate(days), &status);
+    // A field that cannot be computed reads as 0.
+    const auto field = [&](UCalendarDateFields which) {
+      const int32_t value = WAGORA_ICU(ucal_get)(calendar, which, &status);
+      return U_SUCCESS(status) ? value : 0;
+    };
+    fields.year = field(UCAL_EXTENDED_YEAR);
+    fields.month = field(UCAL_MONTH) + 1;
+    fields.day = field(UCAL_DATE);
+    fields.dayOfYear = field(UCAL_DAY_OF_YEAR);
   }
   return fields;
 }
@@ -540,20 +587,17 @@ int WeekOfYear(const DateFields& fields) {
 }
 
 ustring ShortDateText(DateTime moment) {
-  static const auto formatter = MakeFormatter(
-      LocalePattern(icu::DateFormat::kShort, icu::DateFormat::kNone), icu::Locale::getJapan());
+  static const auto formatter = MakeStyleFormatter(UDAT_SHORT, UDAT_NONE);
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
 ustring LongDateText(DateTime moment) {
-  static const auto formatter = MakeFormatter(
-      LocalePattern(icu::DateFormat::kLong, icu::DateFormat::kNone), icu::Locale::getJapan());
+  static const auto formatter = MakeStyleFormatter(UDAT_LONG, UDAT_NONE);
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
 ustring TimeText(DateTime moment) {
-  static const auto formatter = MakeFormatter(
-      LocalePattern(icu::DateFormat::kNone, icu::DateFormat::kMedium), icu::Locale::getJapan());
+  static const auto formatter = MakeStyleFormatter(UDAT_NONE, UDAT_MEDIUM);
   return FormatWith(formatter.get(), MomentToUDate(moment));
 }
 
@@ -567,46 +611,57 @@ ustring DateText(DateTime moment) {
 }
 
 ustring WeekdayName(int weekday) {
-  return weekday >= 1 && weekday <= 7 ? NamesOf(icu::Locale::getJapan()).weekdays[weekday] : u"";
+  return weekday >= 1 && weekday <= 7 ? JapaneseNames().weekdays[weekday] : u"";
 }
 
 ustring ShortWeekdayName(int weekday) {
-  return weekday >= 1 && weekday <= 7 ? NamesOf(icu::Locale::getJapan()).shortWeekdays[weekday]
-                                      : u"";
+  return weekday >= 1 && weekday <= 7 ? JapaneseNames().shortWeekdays[weekday] : u"";
 }
 
 ustring EnglishWeekdayName(int weekday, bool abbreviated) {
   if (weekday < 1 || weekday > 7) return u"";
-  const NameSet& names = NamesOf(icu::Locale::getEnglish());
+  const NameSet& names = EnglishNames();
   return abbreviated ? names.shortWeekdays[weekday] : names.weekdays[weekday];
 }
 
 ustring EnglishMonthName(int month, bool abbreviated) {
   if (month < 1 || month > 12) return u"";
-  const NameSet& names = NamesOf(icu::Locale::getEnglish());
+  const NameSet& names = EnglishNames();
   return abbreviated ? names.shortMonths[month] : names.months[month];
 }
 
 ustring AmPmText(bool afternoon) {
-  return NamesOf(icu::Locale::getJapan()).amPm[afternoon ? 1 : 0];
+  return JapaneseNames().amPm[afternoon ? 1 : 0];
 }
 
 JapaneseEra JapaneseEraOf(DateTime moment) {
-  static const icu::Locale japanese("ja_JP@calendar=japanese");
-  static const auto nameFormat = MakeFormatter(u"G", japanese);
-  static const auto initialFormat = MakeFormatter(u"GGGGG", japanese);
+  static const auto nameFormat = MakeFormatter(u"G", kJapaneseCalendar);
+  static const auto initialFormat = MakeFormatter(u"GGGGG", kJapaneseCalendar);
   // The year within the era comes from a calendar of its own, copied once from the formatter.
-  static const std::unique_ptr<icu::Calendar> calendar(
-      nameFormat ? nameFormat->getCalendar()->clone() : nullptr);
-  const double udate = ToUDate(moment.Days());
+  static const CalendarHandle calendar = []() -> CalendarHandle {
+    if (!nameFormat) return nullptr;
+    UErrorCode status = U_ZERO_ERROR;
+    return CalendarHandle(
+        WAGORA_ICU(ucal_clone)(WAGORA_ICU(udat_getCalendar)(nameFormat.get()), &status));
+  }();
+  // The Japanese calendar counts the days before 1582 on Julian rules, which ICU does not let a
+  // caller change for it. It is given the day that bears the same year, month and day on those
+  // rules, so that it finds the era of the date the script means.
+  static const CalendarHandle julianBefore1582 = MakeGregorianCalendar(false);
   JapaneseEra era;
+  if (!calendar || !julianBefore1582) return era;
+  const DateFields fields = SplitDate(moment);
+  UErrorCode status = U_ZERO_ERROR;
+  WAGORA_ICU(ucal_clear)(julianBefore1582.get());
+  const auto setDate = WAGORA_ICU(ucal_setDate);
+  setDate(julianBefore1582.get(), fields.year, fields.month - 1, fields.day, &status);
+  const UDate udate = WAGORA_ICU(ucal_getMillis)(julianBefore1582.get(), &status);
+  if (U_FAILURE(status)) return era;
   era.name = FormatWith(nameFormat.get(), udate);
   era.initial = FormatWith(initialFormat.get(), udate);
-  if (calendar) {
-    UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(udate, status);
-    era.year = calendar->get(UCAL_YEAR, status);
-  }
+  WAGORA_ICU(ucal_setMillis)(calendar.get(), udate, &status);
+  const int32_t year = WAGORA_ICU(ucal_get)(calendar.get(), UCAL_YEAR, &status);
+  if (U_SUCCESS(status)) era.year = year;
   return era;
 }
 

@@ -12,6 +12,10 @@ constinit LazyLibrary kCurlLibrary(WAGORA_CURL_SONAME);
 constinit LazyLibrary kArchiveLibrary(WAGORA_ARCHIVE_SONAME);
 constinit LazyLibrary kGioLibrary(WAGORA_GIO_SONAME);
 constinit LazyLibrary kMecabLibrary(WAGORA_MECAB_SONAME);
+constinit LazyLibrary kIcuLibrary(WAGORA_ICU_SONAME);
+constinit LazyLibrary kSqliteLibrary(WAGORA_SQLITE_SONAME);
+constinit LazyLibrary kPcre2Library(WAGORA_PCRE2_SONAME);
+constinit LazyLibrary kFfiLibrary(WAGORA_FFI_SONAME);
 
 void LazyLibrary::Load() {
   // Local: the library's symbols must not take the place of another library's of the same name.

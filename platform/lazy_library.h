@@ -43,15 +43,32 @@ extern constinit LazyLibrary kCurlLibrary;     // HTTP transfers
 extern constinit LazyLibrary kArchiveLibrary;  // packing and unpacking archives
 extern constinit LazyLibrary kGioLibrary;      // trash, default applications, user folders
 extern constinit LazyLibrary kMecabLibrary;    // readings of Japanese text
+// ICU's library of calendars and formats: dates, currency and percent texts, width and kana
+// forms, letter case. ICU's common library, which it depends on, is found through it.
+extern constinit LazyLibrary kIcuLibrary;
+extern constinit LazyLibrary kSqliteLibrary;  // the emulated registry
+extern constinit LazyLibrary kPcre2Library;   // patterns (the library of 16-bit code units)
+extern constinit LazyLibrary kFfiLibrary;     // calls into the routines of other libraries
 
 }  // namespace wagora::platform
 
 // The function `name` of `library` as a pointer of the type its header declares, found once per
-// call site: `WAGORA_LAZY(kCurlLibrary, curl_easy_init)()`. The library must have been checked
-// with Loaded() first. A function-like macro of the same name in the library's header is not
-// expanded here, as `name` is never followed by "(".
-#define WAGORA_LAZY(library, name)                                                              \
-  ([]() -> decltype(&::name) {                                                                  \
-    static const auto function = reinterpret_cast<decltype(&::name)>((library).Require(#name)); \
-    return function;                                                                            \
+// call site: `WAGORA_LAZY(kCurlLibrary, curl_easy_init)()`; for a variable, its address. The
+// library must have been checked with Loaded() first. A function-like macro of the same name in
+// the library's header is not expanded here, as `name` is never followed by "(".
+#define WAGORA_LAZY(library, name) WAGORA_LAZY_SYMBOL(library, name, #name)
+
+// As WAGORA_LAZY for libraries whose headers rename every function by a macro, so that a program
+// built against one version cannot bind to another: ICU's `ucal_open` is `ucal_open_72`. The
+// symbol looked up is the name after that macro.
+#define WAGORA_LAZY_RENAMED(library, name) \
+  WAGORA_LAZY_SYMBOL(library, name, WAGORA_LAZY_STRING(name))
+
+// Helpers of the two above. The argument of WAGORA_LAZY_STRING is expanded before it is quoted,
+// as it is passed on from another macro.
+#define WAGORA_LAZY_STRING(name) #name
+#define WAGORA_LAZY_SYMBOL(library, name, symbol)                                                \
+  ([]() -> decltype(&::name) {                                                                   \
+    static const auto function = reinterpret_cast<decltype(&::name)>((library).Require(symbol)); \
+    return function;                                                                             \
   }())

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "platform/lazy_library.h"
 #include "platform/os.h"
 
 namespace wagora::platform {
@@ -97,25 +98,30 @@ NativeRoutine NativeLibrary::Find(const std::string& routine) const {
 
 std::optional<int32_t> CallNative(NativeRoutine routine,
                                   std::span<const NativeArgument> arguments) {
-  if (!routine) return std::nullopt;
+  // Without libffi no call can be prepared, and the call fails as one that cannot be made.
+  if (!routine || !kFfiLibrary.Loaded()) return std::nullopt;
+  ffi_type* const address = WAGORA_LAZY(kFfiLibrary, ffi_type_pointer);
+  ffi_type* const integer = WAGORA_LAZY(kFfiLibrary, ffi_type_sint32);
   std::vector<ffi_type*> types;
   std::vector<void*> values;
   types.reserve(arguments.size());
   values.reserve(arguments.size());
   for (const NativeArgument& argument : arguments) {
-    types.push_back(argument.isAddress ? &ffi_type_pointer : &ffi_type_sint32);
+    types.push_back(argument.isAddress ? address : integer);
     values.push_back(argument.isAddress
                          ? const_cast<void**>(&argument.address)
                          : static_cast<void*>(const_cast<int32_t*>(&argument.integer)));
   }
   ffi_cif cif;
-  if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(arguments.size()), &ffi_type_sint32,
-                   types.data()) != FFI_OK) {
+  const auto prepare = WAGORA_LAZY(kFfiLibrary, ffi_prep_cif);
+  if (prepare(&cif, FFI_DEFAULT_ABI, static_cast<unsigned>(arguments.size()), integer,
+              types.data()) != FFI_OK) {
     return std::nullopt;
   }
   // libffi widens results narrower than a register to a full ffi_arg.
   ffi_arg result = 0;
-  if (!CallGuarded([&] { ffi_call(&cif, routine, &result, values.data()); })) return std::nullopt;
+  const auto call = WAGORA_LAZY(kFfiLibrary, ffi_call);
+  if (!CallGuarded([&] { call(&cif, routine, &result, values.data()); })) return std::nullopt;
   return static_cast<int32_t>(result);
 }
 

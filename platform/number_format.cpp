@@ -1,7 +1,7 @@
 // Number formats: the locale's percent and currency through ICU, and the "#,##0.00" grammar.
 // Digits are rounded in decimal on the number's 15 significant digits, so that 0.125 shows as
 // 0.13 and 2.675 as 2.68, as a reader of the number expects.
-#include <unicode/numfmt.h>
+#include <unicode/unum.h>
 
 #include <charconv>
 #include <cmath>
@@ -10,32 +10,33 @@
 #include <vector>
 
 #include "platform/format_kinds.h"
+#include "platform/icu_library.h"
 #include "platform/locale_format.h"
 
 namespace wagora::platform {
 
 namespace {
 
-ustring FromIcu(const icu::UnicodeString& text) {
-  return ustring(reinterpret_cast<const char16_t*>(text.getBuffer()),
-                 static_cast<size_t>(text.length()));
-}
+struct NumberFormatCloser {
+  void operator()(UNumberFormat* format) const { WAGORA_ICU(unum_close)(format); }
+};
+using NumberFormatHandle = std::unique_ptr<UNumberFormat, NumberFormatCloser>;
 
-std::unique_ptr<icu::NumberFormat> MakeLocaleFormat(bool currency) {
+// The locale's currency or percent format; nothing without ICU.
+NumberFormatHandle MakeLocaleFormat(UNumberFormatStyle style) {
+  if (!kIcuLibrary.Loaded()) return nullptr;
   UErrorCode status = U_ZERO_ERROR;
-  std::unique_ptr<icu::NumberFormat> format(
-      currency ? icu::NumberFormat::createCurrencyInstance(icu::Locale::getJapan(), status)
-               : icu::NumberFormat::createPercentInstance(icu::Locale::getJapan(), status));
+  NumberFormatHandle format(WAGORA_ICU(unum_open)(style, nullptr, 0, "ja_JP", nullptr, &status));
   if (U_FAILURE(status)) return nullptr;
-  format->setRoundingMode(icu::NumberFormat::kRoundHalfUp);
+  WAGORA_ICU(unum_setAttribute)(format.get(), UNUM_ROUNDING_MODE, UNUM_ROUND_HALFUP);
   return format;
 }
 
-std::optional<ustring> FormatWithLocale(icu::NumberFormat* format, double value) {
+std::optional<ustring> FormatWithLocale(const UNumberFormat* format, double value) {
   if (!format || !std::isfinite(value)) return std::nullopt;
-  icu::UnicodeString text;
-  format->format(value, text);
-  return FromIcu(text);
+  return IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
+    return WAGORA_ICU(unum_formatDouble)(format, value, buffer, capacity, nullptr, status);
+  });
 }
 
 // A magnitude as decimal digits: the value is 0.digits times 10^point.
@@ -394,12 +395,12 @@ bool IsNamedNumberFormat(ustring_view format) {
 }
 
 std::optional<ustring> PercentText(double value) {
-  static const auto format = MakeLocaleFormat(false);
+  static const auto format = MakeLocaleFormat(UNUM_PERCENT);
   return FormatWithLocale(format.get(), value);
 }
 
 std::optional<ustring> CurrencyText(double value) {
-  static const auto format = MakeLocaleFormat(true);
+  static const auto format = MakeLocaleFormat(UNUM_CURRENCY);
   return FormatWithLocale(format.get(), value);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/lazy_library.h"
 #include "platform/os.h"
 #include "platform/settings_store.h"
 
@@ -14,17 +15,19 @@ namespace {
 
 struct ReadOnlyDatabase {
   sqlite3* handle = nullptr;
+  // Without SQLite no key can be read, as when the database does not exist.
   ReadOnlyDatabase() {
     const std::string path = SettingsDatabasePath();
-    if (FileExists(path) &&
-        sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-      sqlite3_close(handle);
+    if (!FileExists(path) || !kSqliteLibrary.Loaded()) return;
+    const auto open = WAGORA_LAZY(kSqliteLibrary, sqlite3_open_v2);
+    if (open(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      WAGORA_LAZY(kSqliteLibrary, sqlite3_close)(handle);
       handle = nullptr;
     }
-    if (handle) sqlite3_busy_timeout(handle, 5000);
+    if (handle) WAGORA_LAZY(kSqliteLibrary, sqlite3_busy_timeout)(handle, 5000);
   }
   ~ReadOnlyDatabase() {
-    if (handle) sqlite3_close(handle);
+    if (handle) WAGORA_LAZY(kSqliteLibrary, sqlite3_close)(handle);
   }
 };
 
@@ -33,14 +36,16 @@ template <typename Take>
 bool Query(ReadOnlyDatabase& db, const char* sql, const std::string& parameter, Take take) {
   if (!db.handle) return false;
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db.handle, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
-  sqlite3_bind_text(statement, 1, parameter.data(), static_cast<int>(parameter.size()),
-                    SQLITE_TRANSIENT);
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  const auto prepare = WAGORA_LAZY(kSqliteLibrary, sqlite3_prepare_v2);
+  if (prepare(db.handle, sql, -1, &statement, nullptr) != SQLITE_OK) return false;
+  const auto bind = WAGORA_LAZY(kSqliteLibrary, sqlite3_bind_text);
+  bind(statement, 1, parameter.data(), static_cast<int>(parameter.size()), SQLITE_TRANSIENT);
+  while (WAGORA_LAZY(kSqliteLibrary, sqlite3_step)(statement) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(
+        WAGORA_LAZY(kSqliteLibrary, sqlite3_column_text)(statement, 0));
     take(FromUtf8(text ? text : ""));
   }
-  sqlite3_finalize(statement);
+  WAGORA_LAZY(kSqliteLibrary, sqlite3_finalize)(statement);
   return true;
 }
 

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/lazy_library.h"
 #include "platform/os.h"
 
 namespace wagora::platform {
@@ -25,11 +26,19 @@ constexpr const char* kSchema =
 struct Database {
   sqlite3* handle = nullptr;
   ~Database() {
-    if (handle) sqlite3_close(handle);
+    if (handle) WAGORA_LAZY(kSqliteLibrary, sqlite3_close)(handle);
   }
 };
 
+// Runs a statement that returns no rows; whether it succeeded.
+bool Execute(sqlite3* db, const char* sql) {
+  const auto execute = WAGORA_LAZY(kSqliteLibrary, sqlite3_exec);
+  return execute(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Without SQLite the store cannot be opened: nothing is read and nothing is written.
 bool Open(Database& db, bool forWriting) {
+  if (!kSqliteLibrary.Loaded()) return false;
   const std::string path = SettingsDatabasePath();
   if (forWriting) {
     const std::string folder = ConfigFolder();
@@ -41,32 +50,36 @@ bool Open(Database& db, bool forWriting) {
     }
   }
   const int flags = forWriting ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-  if (sqlite3_open_v2(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK) return false;
-  sqlite3_busy_timeout(db.handle, 5000);  // two scripts writing at once wait for each other
+  const auto open = WAGORA_LAZY(kSqliteLibrary, sqlite3_open_v2);
+  if (open(path.c_str(), &db.handle, flags, nullptr) != SQLITE_OK) return false;
+  // Two scripts writing at once wait for each other.
+  WAGORA_LAZY(kSqliteLibrary, sqlite3_busy_timeout)(db.handle, 5000);
   if (forWriting) {
-    sqlite3_exec(db.handle, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr);
-    if (sqlite3_exec(db.handle, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    Execute(db.handle, "PRAGMA journal_mode=WAL;");
+    if (!Execute(db.handle, kSchema)) return false;
   }
   return true;
 }
 
 void BindText(sqlite3_stmt* statement, int index, ustring_view text) {
   const std::string utf8 = ToUtf8(text);
-  sqlite3_bind_text(statement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+  const auto bind = WAGORA_LAZY(kSqliteLibrary, sqlite3_bind_text);
+  bind(statement, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
 }
 
 // A statement with its text parameters bound; finalised when it goes out of scope.
 struct Statement {
   sqlite3_stmt* handle = nullptr;
   Statement(Database& db, const std::string& sql, std::initializer_list<ustring_view> parameters) {
-    if (sqlite3_prepare_v2(db.handle, sql.c_str(), -1, &handle, nullptr) != SQLITE_OK) return;
+    const auto prepare = WAGORA_LAZY(kSqliteLibrary, sqlite3_prepare_v2);
+    if (prepare(db.handle, sql.c_str(), -1, &handle, nullptr) != SQLITE_OK) return;
     int index = 1;
     for (const ustring_view parameter : parameters) BindText(handle, index++, parameter);
   }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(handle); }
-  int Step() { return handle ? sqlite3_step(handle) : SQLITE_ERROR; }
+  ~Statement() { WAGORA_LAZY(kSqliteLibrary, sqlite3_finalize)(handle); }
+  int Step() { return handle ? WAGORA_LAZY(kSqliteLibrary, sqlite3_step)(handle) : SQLITE_ERROR; }
 };
 
 // Keys below a key: the same text followed by "\" and more. The column compares without regard
@@ -85,7 +98,8 @@ std::optional<ustring> ReadRegistryValue(ustring_view keyPath, ustring_view valu
   Statement select(db, "SELECT value FROM registry WHERE key = ? AND name = ?",
                    {keyPath, valueName});
   if (select.Step() != SQLITE_ROW) return std::nullopt;
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.handle, 0));
+  const auto* text = reinterpret_cast<const char*>(
+      WAGORA_LAZY(kSqliteLibrary, sqlite3_column_text)(select.handle, 0));
   return FromUtf8(text ? text : "");
 }
 
@@ -108,18 +122,16 @@ bool DeleteRegistryKey(ustring_view keyPath, bool withSubkeys) {
   Database db;
   if (!Open(db, true)) return false;
   // The check and the deletion are one transaction: another writer cannot add a subkey between.
-  if (sqlite3_exec(db.handle, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    return false;
-  }
+  if (!Execute(db.handle, "BEGIN IMMEDIATE")) return false;
   Statement below(db, std::string("SELECT 1 FROM registry WHERE ") + kBelow + " LIMIT 1",
                   {keyPath});
   const int found = below.Step();
   bool ok = false;
   if (found == SQLITE_DONE || (found == SQLITE_ROW && withSubkeys)) {
     Statement erase(db, std::string("DELETE FROM registry WHERE key = ?1 OR ") + kBelow, {keyPath});
-    ok = erase.Step() == SQLITE_DONE && sqlite3_changes(db.handle) > 0;
+    ok = erase.Step() == SQLITE_DONE && WAGORA_LAZY(kSqliteLibrary, sqlite3_changes)(db.handle) > 0;
   }
-  sqlite3_exec(db.handle, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  Execute(db.handle, ok ? "COMMIT" : "ROLLBACK");
   return ok;
 }
 

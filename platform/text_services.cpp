@@ -3,51 +3,74 @@
 
 #define PCRE2_CODE_UNIT_WIDTH 16
 #include <pcre2.h>
-#include <unicode/translit.h>
 #include <unicode/uchar.h>
-#include <unicode/unistr.h>
 #include <unicode/utf16.h>
+#include <unicode/utrans.h>
 
 #include <memory>
 #include <unordered_map>
+
+#include "platform/icu_library.h"
+#include "platform/lazy_library.h"
+
+// A PCRE2 function by the name its header gives it, which stands for the function of 16-bit
+// code units: `pcre2_compile` is `pcre2_compile_16`.
+#define WAGORA_PCRE2(name) WAGORA_LAZY_RENAMED(::wagora::platform::kPcre2Library, name)
 
 namespace wagora::platform {
 
 namespace {
 
-icu::UnicodeString ToIcu(ustring_view text) {
-  return icu::UnicodeString(text.data(), static_cast<int32_t>(text.size()));
-}
-
-ustring FromIcu(const icu::UnicodeString& text) {
-  return ustring(reinterpret_cast<const char16_t*>(text.getBuffer()),
-                 static_cast<size_t>(text.length()));
-}
+struct TransliteratorCloser {
+  void operator()(UTransliterator* instance) const { WAGORA_ICU(utrans_close)(instance); }
+};
 
 // One ICU transliterator, created at first use and reused: creating one parses its rules, which
-// costs far more than a conversion. The runtime has one thread, so sharing is safe.
+// costs far more than a conversion. The runtime has one thread, so sharing is safe. Without ICU,
+// or with an identifier it does not know, the text stays as it is.
 class CachedTransliterator {
  public:
-  explicit CachedTransliterator(const char* id) : id_(id) {}
+  explicit CachedTransliterator(std::u16string_view id) : id_(id) {}
 
   ustring Apply(ustring_view text) {
     if (!tried_) {
       tried_ = true;
-      UErrorCode status = U_ZERO_ERROR;
-      instance_.reset(icu::Transliterator::createInstance(icu::UnicodeString(id_, -1, US_INV),
-                                                          UTRANS_FORWARD, status));
-      if (U_FAILURE(status)) instance_.reset();
+      if (kIcuLibrary.Loaded()) {
+        UParseError where;
+        UErrorCode status = U_ZERO_ERROR;
+        instance_.reset(WAGORA_ICU(utrans_openU)(id_.data(), static_cast<int32_t>(id_.size()),
+                                                 UTRANS_FORWARD, nullptr, 0, &where, &status));
+        if (U_FAILURE(status)) instance_.reset();
+      }
     }
     if (!instance_) return ustring(text);
-    icu::UnicodeString value = ToIcu(text);
-    instance_->transliterate(value);
-    return FromIcu(value);
+    // Room for the text to grow: a voiced kana becomes two half-width characters. A text that
+    // grows more is converted again in a buffer of the size ICU asks for.
+    ustring converted;
+    int32_t capacity = static_cast<int32_t>(text.size() * 2 + 16);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      converted.assign(text);
+      converted.resize(static_cast<size_t>(capacity));
+      int32_t length = static_cast<int32_t>(text.size());
+      int32_t limit = length;
+      UErrorCode status = U_ZERO_ERROR;
+      const auto transliterate = WAGORA_ICU(utrans_transUChars);
+      transliterate(instance_.get(), converted.data(), &length, capacity, 0, &limit, &status);
+      if (status == U_BUFFER_OVERFLOW_ERROR && length > capacity) {
+        capacity = length;
+        continue;
+      }
+      if (U_FAILURE(status)) break;
+      converted.resize(static_cast<size_t>(length));
+      return converted;
+    }
+    return ustring(text);
   }
 
  private:
-  const char* id_;
+  std::u16string_view id_;
   bool tried_ = false;
-  std::unique_ptr<icu::Transliterator> instance_;
+  std::unique_ptr<UTransliterator, TransliteratorCloser> instance_;
 };
 
 constexpr char16_t kBackslash = u'\\';
@@ -87,6 +110,14 @@ ustring MapCase(ustring_view text, Mapping mapping) {
   return out;
 }
 
+// Without ICU only the Latin letters of ASCII change case.
+UChar32 AsciiUpper(UChar32 c) {
+  return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c;
+}
+UChar32 AsciiLower(UChar32 c) {
+  return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
+
 // ---- Patterns ----
 
 constexpr size_t kCachedPatterns = 64;
@@ -96,17 +127,19 @@ struct CompiledPattern {
   pcre2_code* code = nullptr;
   pcre2_match_data* match = nullptr;
   ~CompiledPattern() {
-    pcre2_match_data_free(match);
-    pcre2_code_free(code);
+    WAGORA_PCRE2(pcre2_match_data_free)(match);
+    WAGORA_PCRE2(pcre2_code_free)(code);
   }
 };
 
 ustring ErrorDescription(int number) {
   PCRE2_UCHAR buffer[256];
-  const int length = pcre2_get_error_message(number, buffer, 256);
+  const int length = WAGORA_PCRE2(pcre2_get_error_message)(number, buffer, 256);
   if (length < 0) return ustring();
   return ustring(reinterpret_cast<const char16_t*>(buffer), static_cast<size_t>(length));
 }
+
+constexpr char16_t kPatternLibraryMissing[] = u"the pattern library could not be loaded";
 
 PatternFailure FailureOf(int number) {
   return PatternFailure{number, ErrorDescription(number)};
@@ -116,7 +149,9 @@ PatternFailure FailureOf(int number) {
 // kept by pattern text and switches; the cache starts over when it is full.
 class PatternCache {
  public:
-  ~PatternCache() { pcre2_compile_context_free(context_); }
+  ~PatternCache() {
+    if (context_) WAGORA_PCRE2(pcre2_compile_context_free)(context_);
+  }
 
   // The compiled pattern, or nothing with the compile error in `failure`.
   CompiledPattern* Get(ustring_view pattern, bool ignoreCase, PatternFailure& failure) {
@@ -124,25 +159,31 @@ class PatternCache {
     key.push_back(ignoreCase ? u'i' : u'c');
     if (const auto found = entries_.find(key); found != entries_.end()) return found->second.get();
     if (!context_) {
-      context_ = pcre2_compile_context_create(nullptr);
+      // Without PCRE2 no pattern compiles: the failure is the one of an engine that cannot start.
+      if (!kPcre2Library.Loaded()) {
+        failure = PatternFailure{PCRE2_ERROR_NOMEMORY, kPatternLibraryMissing};
+        return nullptr;
+      }
+      context_ = WAGORA_PCRE2(pcre2_compile_context_create)(nullptr);
       if (!context_) {
         failure = FailureOf(PCRE2_ERROR_NOMEMORY);
         return nullptr;
       }
-      pcre2_set_newline(context_, PCRE2_NEWLINE_ANYCRLF);
+      WAGORA_PCRE2(pcre2_set_newline)(context_, PCRE2_NEWLINE_ANYCRLF);
     }
     int error = 0;
     PCRE2_SIZE offset = 0;
     const uint32_t options = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF |
                              PCRE2_DOLLAR_ENDONLY | (ignoreCase ? PCRE2_CASELESS : 0u);
     auto compiled = std::make_unique<CompiledPattern>();
-    compiled->code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
-                                   options, &error, &offset, context_);
+    compiled->code =
+        WAGORA_PCRE2(pcre2_compile)(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                    options, &error, &offset, context_);
     if (!compiled->code) {
       failure = FailureOf(error);
       return nullptr;
     }
-    compiled->match = pcre2_match_data_create_from_pattern(compiled->code, nullptr);
+    compiled->match = WAGORA_PCRE2(pcre2_match_data_create_from_pattern)(compiled->code, nullptr);
     if (!compiled->match) {
       failure = FailureOf(PCRE2_ERROR_NOMEMORY);
       return nullptr;
@@ -163,18 +204,19 @@ PatternCache& Patterns() {
 
 // Runs one match from `start`; the count of pairs set (> 0), 0 for no match, or a failure.
 int MatchAt(const CompiledPattern& compiled, ustring_view subject, size_t start) {
-  const int result = pcre2_match(compiled.code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
-                                 subject.size(), start, 0, compiled.match, nullptr);
+  const int result =
+      WAGORA_PCRE2(pcre2_match)(compiled.code, reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                subject.size(), start, 0, compiled.match, nullptr);
   if (result == PCRE2_ERROR_NOMATCH) return 0;
   // A result of 0 means the vector was too small, which cannot happen with data made from the
   // pattern; count it as the whole vector.
-  if (result == 0) return static_cast<int>(pcre2_get_ovector_count(compiled.match));
+  if (result == 0) return static_cast<int>(WAGORA_PCRE2(pcre2_get_ovector_count)(compiled.match));
   return result;
 }
 
 ustring_view Group(const CompiledPattern& compiled, ustring_view subject, int pairs, int index) {
   if (index >= pairs) return {};
-  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.match);
+  const PCRE2_SIZE* vector = WAGORA_PCRE2(pcre2_get_ovector_pointer)(compiled.match);
   const PCRE2_SIZE begin = vector[2 * index];
   const PCRE2_SIZE end = vector[2 * index + 1];
   if (begin == PCRE2_UNSET || end < begin) return {};
@@ -189,8 +231,8 @@ bool IsDigit(char16_t c) {
 void AppendReplacement(ustring& out, ustring_view replacement, const CompiledPattern& compiled,
                        ustring_view subject, int pairs) {
   uint32_t groupCount = 0;
-  pcre2_pattern_info(compiled.code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
-  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.match);
+  WAGORA_PCRE2(pcre2_pattern_info)(compiled.code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  const PCRE2_SIZE* vector = WAGORA_PCRE2(pcre2_get_ovector_pointer)(compiled.match);
   const size_t matchBegin = vector[0];
   const size_t matchEnd = vector[1] > matchBegin ? vector[1] : matchBegin;
   for (size_t i = 0; i < replacement.size(); ++i) {
@@ -246,12 +288,12 @@ size_t NextCharacter(ustring_view subject, size_t at) {
 }  // namespace
 
 ustring ToFullWidth(ustring_view text) {
-  static CachedTransliterator convert("Halfwidth-Fullwidth");
+  static CachedTransliterator convert(u"Halfwidth-Fullwidth");
   return convert.Apply(text);
 }
 
 ustring ToHalfWidth(ustring_view text) {
-  static CachedTransliterator convert("Fullwidth-Halfwidth");
+  static CachedTransliterator convert(u"Fullwidth-Halfwidth");
   return convert.Apply(text);
 }
 
@@ -266,7 +308,7 @@ ustring ToFullWidthJapanese(ustring_view text) {
 
 ustring ToHalfWidthJapanese(ustring_view text) {
   // The full-width signs U+FFE0 to U+FFEE have half-width partners outside the code page.
-  static CachedTransliterator convert("[^\\uFFE0-\\uFFEE] Fullwidth-Halfwidth");
+  static CachedTransliterator convert(u"[^\\uFFE0-\\uFFEE] Fullwidth-Halfwidth");
   if (text.find(kFullWidthYen) == ustring_view::npos) return convert.Apply(text);
   ustring copy(text);
   for (char16_t& c : copy) {
@@ -276,23 +318,25 @@ ustring ToHalfWidthJapanese(ustring_view text) {
 }
 
 ustring ToHiragana(ustring_view text) {
-  static CachedTransliterator convert("[\\u30A1-\\u30F3\\u30FD\\u30FE] Katakana-Hiragana");
+  static CachedTransliterator convert(u"[\\u30A1-\\u30F3\\u30FD\\u30FE] Katakana-Hiragana");
   if (!AnyOf(text, IsFullWidthKatakana)) return ustring(text);
   return convert.Apply(text);
 }
 
 ustring ToKatakana(ustring_view text) {
-  static CachedTransliterator convert("[\\u3041-\\u3096\\u309D\\u309E] Hiragana-Katakana");
+  static CachedTransliterator convert(u"[\\u3041-\\u3096\\u309D\\u309E] Hiragana-Katakana");
   if (!AnyOf(text, IsHiragana)) return ustring(text);
   return convert.Apply(text);
 }
 
 ustring ToUpperCase(ustring_view text) {
-  return MapCase(text, [](UChar32 c) { return u_toupper(c); });
+  if (!kIcuLibrary.Loaded()) return MapCase(text, AsciiUpper);
+  return MapCase(text, WAGORA_ICU(u_toupper));
 }
 
 ustring ToLowerCase(ustring_view text) {
-  return MapCase(text, [](UChar32 c) { return u_tolower(c); });
+  if (!kIcuLibrary.Loaded()) return MapCase(text, AsciiLower);
+  return MapCase(text, WAGORA_ICU(u_tolower));
 }
 
 std::optional<bool> PatternMatches(ustring_view pattern, ustring_view subject, bool ignoreCase) {
@@ -314,7 +358,7 @@ std::optional<PatternFailure> FindAllMatches(ustring_view pattern, ustring_view 
     const int pairs = MatchAt(*compiled, subject, start);
     if (pairs == 0) break;
     if (pairs < 0) return FailureOf(pairs);
-    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled->match);
+    const PCRE2_SIZE* vector = WAGORA_PCRE2(pcre2_get_ovector_pointer)(compiled->match);
     matches.emplace_back(Group(*compiled, subject, pairs, 0));
     start = vector[1] > vector[0] ? vector[1] : NextCharacter(subject, vector[0]);
   }
@@ -334,7 +378,7 @@ std::optional<PatternFailure> FirstMatchGroups(ustring_view pattern, ustring_vie
   if (pairs == 0) return std::nullopt;
   found = true;
   uint32_t groupCount = 0;
-  pcre2_pattern_info(compiled->code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
+  WAGORA_PCRE2(pcre2_pattern_info)(compiled->code, PCRE2_INFO_CAPTURECOUNT, &groupCount);
   for (uint32_t i = 1; i <= groupCount; ++i) {
     groups.emplace_back(Group(*compiled, subject, pairs, static_cast<int>(i)));
   }
@@ -354,7 +398,7 @@ std::optional<PatternFailure> ReplaceFirstMatch(ustring_view pattern, ustring_vi
     result.assign(subject);
     return std::nullopt;
   }
-  const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled->match);
+  const PCRE2_SIZE* vector = WAGORA_PCRE2(pcre2_get_ovector_pointer)(compiled->match);
   const size_t begin = vector[0];
   const size_t end = vector[1] > begin ? vector[1] : begin;
   result.reserve(subject.size() + replacement.size());

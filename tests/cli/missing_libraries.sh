@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# libcurl, libarchive, GIO and MeCab are loaded only when a script first needs them. A script
-# starts without them, and on a machine that lacks them each feature fails the way it fails
-# anyway: HTTP cannot reach the address, archives are a form it cannot handle, opening a document
-# reports why, the trash leaves the file where it is, readings are not available, and the user
-# folders are the ones below the home folder.
+# libcurl, libarchive, GIO, MeCab, ICU, SQLite, PCRE2 and libffi are loaded only when a script
+# first needs them. A script starts without them, and on a machine that lacks them each feature
+# fails the way it fails anyway: HTTP cannot reach the address, archives are a form it cannot
+# handle, opening a document reports why, the trash leaves the file where it is, readings are not
+# available, the user folders are the ones below the home folder, texts are not dates and keep
+# their width and kana (only ASCII letters change case), the locale's currency and percent texts
+# are empty, the registry can be neither read nor written (though a database of an earlier run is
+# there), patterns do not compile and external routines cannot be called.
 set -u
 wagoto=$(realpath "$1")
 shim=${WAGORA_REFUSE_DLOPEN:?the build passes the dlopen shim in WAGORA_REFUSE_DLOPEN}
@@ -14,7 +17,7 @@ export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/dat
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 export no_proxy='*'
-lazy=(libcurl libarchive libgio libmecab)
+lazy=(libcurl libarchive libgio libmecab libicu libsqlite3 libpcre2 libffi)
 failed=0
 
 # Linked, they would be loaded and initialised at every start.
@@ -27,15 +30,24 @@ for library in "${lazy[@]}"; do
 done
 
 # The sonames the program asks for, found in it: they change with the library versions.
-sonames=$(grep -aoE 'lib(curl|archive|gio-2\.0|mecab)\.so\.[0-9]+' "$wagoto" | sort -u | paste -sd:)
-if [ "$(tr ':' '\n' <<< "$sonames" | wc -l)" != 4 ]; then
-  echo "FAIL the four sonames are not all in the program: $sonames"
+sonames=$(grep -aoE 'lib(curl|archive|gio-2\.0|mecab|icui18n|sqlite3|pcre2-16|ffi)\.so\.[0-9]+' \
+  "$wagoto" | sort -u | paste -sd:)
+if [ "$(tr ':' '\n' <<< "$sonames" | wc -l)" != 8 ]; then
+  echo "FAIL the eight sonames are not all in the program: $sonames"
   failed=1
 fi
 
 printf 'a' > kept.txt
 printf 'a' > source.txt
 python3 -c 'import zipfile; z = zipfile.ZipFile("in.zip", "w"); z.writestr("in.txt", "x"); z.close()'
+cp "$(dirname "$wagoto")/tests/libwagora_testlib.so" ./libtestlib.so
+# A registry database written by an earlier run with SQLite.
+printf '%s\n' '「a」をレジストリの「HKEY_CURRENT_USER\Software\Test\V」に設定' > earlier.wgt
+"$wagoto" --headless earlier.wgt < /dev/null
+if [ ! -f "$XDG_CONFIG_HOME/wagoto/registry.sqlite3" ]; then
+  echo "FAIL the earlier run wrote no registry database"
+  failed=1
+fi
 cat > missing.wgt <<SCRIPT
 ＨＴＴＰでダウンロード（「http://127.0.0.1:1/x」）＆「|」を表示
 「$work/source.txt」を「$work/out.zip」へ圧縮
@@ -50,6 +62,15 @@ cat > missing.wgt <<SCRIPT
 ふりがな（「漢字」）＆「|」を表示
 Ａ＝「漢字」＆改行＆「かな」
 Ａを漢字順に並び替え
+「［」＆日付形式（「2005/04/11」）＆「］」を表示
+書式（「2005/04/11」,「ggge年」）を表示
+全角（「abc」）＆ひらがな（「カナ」）＆大文字（「abcä」）を表示
+「［」＆通貨形式（1234.5）＆「］」＆書式（1234.5,「Currency」）を表示
+設定（レジストリの「HKEY_CURRENT_USER\Software\Test\V」,「なし」）を表示
+「b」をレジストリの「HKEY_CURRENT_USER\Software\Test\V」に設定
+「[0-9]+」を「a1b22」からパターン検索
+「(a)」を「a」からパターンサブマッチ
+testlibのAnswerで呼び出せ
 「終わり」を表示
 SCRIPT
 cat > missing.expected <<OUT
@@ -82,6 +103,20 @@ $XDG_CONFIG_HOME/autostart/
 この機能を利用するにはMS-IME98が必要です
 読みの辞書（MeCab と mecab-ipadic-utf8）を開けませんでした。
 ［missing.wgt 13行目 エラー番号27］
+［］
+2005/04/11
+abcカナABCä
+［］1234.5
+なし
+レジストリの書き込みに失敗しました
+HKEY_CURRENT_USER
+［missing.wgt 19行目 エラー番号26］
+正規表現が正しくありません。エラー番号:-48
+［missing.wgt 20行目 エラー番号38］
+正規表現が正しくありません。エラー番号:-48:the pattern library could not be loaded
+［missing.wgt 21行目 エラー番号38］
+DLLの呼び出しがうまくできませんでした。
+［missing.wgt 22行目 エラー番号604］
 終わり
 OUT
 LD_PRELOAD="$shim" WAGORA_REFUSE_LIBRARIES="$sonames" "$wagoto" --headless missing.wgt \

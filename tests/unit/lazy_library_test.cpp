@@ -3,6 +3,7 @@
 #include "platform/lazy_library.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uchar.h>
 
 #include <cstring>
 
@@ -28,6 +29,11 @@ TEST(LazyLibrary, TheConfiguredLibrariesLoadWithTheirFunctions) {
       {platform::kGioLibrary, "g_free"},
       {platform::kGioLibrary, "g_object_unref"},
       {platform::kMecabLibrary, "mecab_new2"},
+      {platform::kSqliteLibrary, "sqlite3_open_v2"},
+      {platform::kPcre2Library, "pcre2_compile_16"},
+      {platform::kFfiLibrary, "ffi_call"},
+      // A variable is found as a function is.
+      {platform::kFfiLibrary, "ffi_type_pointer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.function);
@@ -52,6 +58,14 @@ TEST(LazyLibrary, ACallSiteCallsTheLibrarysFunction) {
   EXPECT_EQ(length("abc"), 3u);
   EXPECT_EQ(length(""), 0u);
   EXPECT_EQ(reinterpret_cast<void*>(WAGORA_LAZY(cLibrary, strlen)), cLibrary.Find("strlen"));
+}
+
+TEST(LazyLibrary, ARenamedFunctionIsFoundByTheNameItsHeaderGivesIt) {
+  // ICU's header renames u_toupper with the version of the library, and the function lives in
+  // ICU's common library, which is found through the library of formats that depends on it.
+  ASSERT_TRUE(platform::kIcuLibrary.Loaded()) << platform::kIcuLibrary.Failure();
+  EXPECT_EQ(WAGORA_LAZY_RENAMED(platform::kIcuLibrary, u_toupper)(U'a'), U'A');
+  EXPECT_EQ(platform::kIcuLibrary.Find("u_toupper"), nullptr);
 }
 
 TEST(LazyLibraryDeathTest, AMissingFunctionEndsTheProgramWithAMessage) {
