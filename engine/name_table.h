@@ -1,6 +1,7 @@
 // Name-keyed tables: keys compare without regard to Latin letter case, iteration follows insertion.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "values/text.h"
 
 namespace wagora {
+
+// A number no other change of any table ever had.
+inline uint64_t NextNameTableVersion() {
+  static uint64_t last = 0;
+  return ++last;
+}
 
 template <typename Entry>
 class NameTable {
@@ -17,6 +24,7 @@ class NameTable {
     if (index_.find(key) != index_.end()) return false;
     index_.emplace(ustring(key), entries_.size());
     entries_.push_back(std::make_unique<Entry>(std::move(entry)));
+    version_ = NextNameTableVersion();
     return true;
   }
 
@@ -37,13 +45,18 @@ class NameTable {
     for (auto& [name, position] : index_) {
       if (position > removed) --position;
     }
+    version_ = NextNameTableVersion();
     return true;
   }
 
   void Clear() {
     index_.clear();
     entries_.clear();
+    version_ = NextNameTableVersion();
   }
+
+  // Moves on at every key added or removed: what Find answered stays the answer until then.
+  uint64_t Version() const { return version_; }
 
   size_t Size() const { return entries_.size(); }
 
@@ -58,6 +71,7 @@ class NameTable {
  private:
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<ustring, size_t, FoldedHash, FoldedEqual> index_;
+  uint64_t version_ = NextNameTableVersion();
 };
 
 }  // namespace wagora

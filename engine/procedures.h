@@ -26,10 +26,19 @@ struct PositionalArgumentTexts {
 };
 using ArgumentList = std::shared_ptr<const PositionalArgumentTexts>;
 
+// What a name found in the procedure table (possibly nothing), valid while the table's version
+// stays the same.
+struct ProcedureSite {
+  const xxCmdData* entry = nullptr;
+  uint64_t version = 0;
+};
+
 // Runs the procedure `name`; false when there is none (nothing happens then). A caller that
-// calls with the same argument text again may pass `keptArguments` to keep the cut texts.
+// calls with the same argument text again may pass `keptArguments` to keep the cut texts, and a
+// caller that calls the same name again `site` to keep what the name found.
 bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
-                   StatementRecord* record, ArgumentList* keptArguments = nullptr);
+                   StatementRecord* record, ArgumentList* keptArguments = nullptr,
+                   ProcedureSite* site = nullptr);
 
 // Runs a procedure without arguments for an event; false when there is none.
 bool RunProcedureByName(ustring_view name);

@@ -33,6 +33,7 @@ struct EvaluationPlan {
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
   mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
   mutable VariableSite site;                          // kResolve: what the name finds
+  mutable ProcedureSite procedure;                    // kResolve: the procedure it names
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
@@ -222,7 +223,8 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
-  if (CallProcedure(name, args, CallForm::kFunction, nullptr, &plan.procedureArguments)) {
+  if (CallProcedure(name, args, CallForm::kFunction, nullptr, &plan.procedureArguments,
+                    &plan.procedure)) {
     inLastResult = true;
     return {};
   }
@@ -388,7 +390,9 @@ void EvaluateInto(Variable& variable, const ustring& text) {
 
 bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
                         VariableSite* targetSite) {
-  if (target.find_first_of(u"（(") != ustring_view::npos) return false;
+  // A target that found its variable before is a plain name.
+  const bool foundBefore = targetSite && targetSite->generation == variableGeneration;
+  if (!foundBefore && target.find_first_of(u"（(") != ustring_view::npos) return false;
   const Plan* plan = &value;
   if (plan->kind == Plan::kArithmetic) {
     if (evaluationDepth >= kMaxEvaluationDepth) return false;

@@ -228,11 +228,6 @@ ustring NumberToText(double value) {
   return text;
 }
 
-bool IsExactInteger(double value) {
-  return value == std::trunc(value) && std::fabs(value) < 1e15 &&
-         !(value == 0 && std::signbit(value));
-}
-
 double RoundHalfEven(double value) {
   return std::nearbyint(value);
 }

@@ -1,6 +1,7 @@
 // Numbers as texts: reading a text as a number and writing a number as text.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
@@ -28,7 +29,10 @@ ustring NumberToText(double value);
 double RoundHalfEven(double value);
 
 // An integer of at most 15 digits, and not -0: its text reads back as exactly that number.
-bool IsExactInteger(double value);
+inline bool IsExactInteger(double value) {
+  return value == std::trunc(value) && std::fabs(value) < 1e15 &&
+         !(value == 0 && std::signbit(value));
+}
 
 // Conversions of a number to the integer widths the language uses; nothing when out of range.
 std::optional<int16_t> ToInt16(double value);

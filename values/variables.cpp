@@ -15,8 +15,6 @@ namespace wagora {
 
 namespace {
 
-AppendWatch* innermostWatch = nullptr;
-
 constexpr int kMessageNegativeIndex = 37;
 constexpr int kMessageOutOfRange = 31;
 
@@ -62,15 +60,9 @@ Index ReadIndex(ustring_view indexText) {
 
 }  // namespace
 
-void Variable::Changing() {
-  ChangingKeepingIndexes();
+void Variable::DropIndexes() {
   dictionary_.reset();
   cells_.reset();
-}
-
-void Variable::ChangingKeepingIndexes() {
-  AppendWatch::BeforeWrite(this);
-  numberState_ = 0;
 }
 
 void Variable::WriteNumberText() const {
@@ -149,13 +141,6 @@ void Variable::SetNumber(ustring text, double number) {
   numberState_ = 1;
 }
 
-void Variable::SetExactNumber(double number) {
-  Changing();
-  number_ = number;
-  numberState_ = 1;
-  textPending_ = true;
-}
-
 void Variable::CopyFrom(const Variable& other) {
   if (other.textPending_) {
     SetExactNumber(other.number_);
@@ -172,7 +157,7 @@ void Variable::Append(ustring_view piece) {
   value_.append(piece);
 }
 
-std::optional<double> Variable::Number() const {
+std::optional<double> Variable::ReadNumber() const {
   if (numberState_ == 0) {
     Value();
     const auto number = ParseNumber(value_);
@@ -277,8 +262,7 @@ Variable* FindVariable(ustring_view name) {
   return engine.GlobalVariables.Find(name);
 }
 
-Variable* FindVariable(ustring_view name, VariableSite& site) {
-  if (site.generation == variableGeneration) return site.variable;
+Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
   Wgt& engine = Engine();
   const VariableTable* locals = engine.LocalVariables.get();
   const VariableTable& globals = engine.GlobalVariables;
@@ -362,7 +346,7 @@ ustring ReadVariable(const Variable& found, ustring_view indexText) {
   return UnescapeCell(ustring_view(row).substr(cell.begin, cell.end - cell.begin));
 }
 
-void StoreNumber(ustring_view name, double number, VariableSite* site) {
+void StoreNumberAnew(ustring_view name, double number, VariableSite* site) {
   Variable* variable = nullptr;
   if (site && site->generation == variableGeneration) {
     variable = site->variable;  // found before, so the name is plain
@@ -508,16 +492,16 @@ void LocalVariablesSetting(StatementRecord& record, RunContext&) {
   }
 }
 
-AppendWatch::AppendWatch(Variable* variable) : variable_(variable), outer_(innermostWatch) {
-  innermostWatch = this;
+AppendWatch::AppendWatch(Variable* variable) : variable_(variable), outer_(innermost_) {
+  innermost_ = this;
 }
 
 AppendWatch::~AppendWatch() {
-  innermostWatch = outer_;
+  innermost_ = outer_;
 }
 
-void AppendWatch::BeforeWrite(const Variable* variable) {
-  for (AppendWatch* watch = innermostWatch; watch; watch = watch->outer_) {
+void AppendWatch::SaveBeforeWrite(const Variable* variable) {
+  for (AppendWatch* watch = innermost_; watch; watch = watch->outer_) {
     if (watch->variable_ == variable && !watch->saved_) watch->saved_ = variable->Value();
   }
 }

@@ -2,6 +2,7 @@
 // setting.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -33,13 +34,16 @@ class Variable {
   void SetNumber(ustring text, double number);
   // Sets a number whose text is exact (an integer of at most 15 digits). The text is written
   // only when something reads it: a counter that is only calculated with never needs it.
-  void SetExactNumber(double number);
+  inline void SetExactNumber(double number);
   // Takes another variable's value, with the number it reads as.
   void CopyFrom(const Variable& other);
   // Appends in place (amortised constant time per piece).
   void Append(ustring_view piece);
   // The number the value reads as when it reads as a number as a whole.
-  std::optional<double> Number() const;
+  std::optional<double> Number() const {
+    if (numberState_ == 1) return number_;
+    return ReadNumber();
+  }
 
   // The value as a dictionary: the value of `key` (line breaks restored; empty when absent), and
   // storing one entry (replaced in place or appended).
@@ -54,10 +58,15 @@ class Variable {
   bool AppendRowCell(size_t k, ustring_view escapedCell);
 
  private:
-  void Changing();
+  void Changing() {
+    ChangingKeepingIndexes();
+    if (dictionary_ || cells_) DropIndexes();
+  }
+  void DropIndexes();
+  std::optional<double> ReadNumber() const;
   void WriteNumberText() const;
   // A change the indexes follow themselves.
-  void ChangingKeepingIndexes();
+  inline void ChangingKeepingIndexes();
 
   ustring name_;
   mutable ustring value_;
@@ -114,7 +123,11 @@ class VariableTable {
 // Finds a variable: the local table first, when there is one, then the global table.
 Variable* FindVariable(ustring_view name);
 // The same, remembered at `site` for the next look-up of the same name there.
-Variable* FindVariable(ustring_view name, VariableSite& site);
+Variable* FindVariableAnew(ustring_view name, VariableSite& site);
+inline Variable* FindVariable(ustring_view name, VariableSite& site) {
+  if (site.generation == variableGeneration) return site.variable;
+  return FindVariableAnew(name, site);
+}
 
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
 // of that name exists.
@@ -123,7 +136,16 @@ std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = 
 ustring ReadVariable(const Variable& variable, ustring_view indexText);
 
 // Stores a number (as its text) into a plain variable name, keeping the number beside it.
-void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr);
+void StoreNumberAnew(ustring_view name, double number, VariableSite* site);
+inline void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr) {
+  // An integer whose text holds at most 15 significant digits, into a variable found before.
+  if (site && site->generation == variableGeneration && site->variable &&
+      number == std::trunc(number) && std::fabs(number) < 1e15) {
+    site->variable->SetExactNumber(number);
+    return;
+  }
+  StoreNumberAnew(name, number, site);
+}
 
 // Stores an evaluated value into a target: a name, optionally with an index in parentheses.
 void StoreVariable(ustring_view target, ustring value);
@@ -148,12 +170,29 @@ class AppendWatch {
   // The value before the first write during the watch, when there was one.
   const std::optional<ustring>& Saved() const { return saved_; }
 
-  static void BeforeWrite(const Variable* variable);
+  static void BeforeWrite(const Variable* variable) {
+    if (innermost_) SaveBeforeWrite(variable);
+  }
 
  private:
+  static void SaveBeforeWrite(const Variable* variable);
+  static inline AppendWatch* innermost_ = nullptr;
+
   Variable* variable_;
   std::optional<ustring> saved_;
   AppendWatch* outer_;
 };
+
+inline void Variable::ChangingKeepingIndexes() {
+  AppendWatch::BeforeWrite(this);
+  numberState_ = 0;
+}
+
+inline void Variable::SetExactNumber(double number) {
+  Changing();
+  number_ = number;
+  numberState_ = 1;
+  textPending_ = true;
+}
 
 }  // namespace wagora
