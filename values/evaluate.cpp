@@ -19,6 +19,13 @@
 
 namespace wagora {
 
+// One "［name］" of a text with embedded values, with the text before it.
+struct EmbeddedPiece {
+  ustring before;
+  ustring inner;
+  mutable std::shared_ptr<const EvaluationPlan> plan;  // of `inner`, made at its first evaluation
+};
+
 // How a text evaluates, worked out from the text alone.
 struct EvaluationPlan {
   enum Kind { kNumber, kEmpty, kConcat, kEmbed, kLiteral, kArithmetic, kInner, kResolve };
@@ -27,7 +34,10 @@ struct EvaluationPlan {
   ustring trimmed;  // what the caller's text becomes
   ustring value;    // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
   std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
-  bool literal = false;        // kEmbed: the text is a literal
+  mutable std::vector<std::shared_ptr<const EvaluationPlan>> partPlans;  // kConcat, made at use
+  bool literal = false;              // kEmbed: the text is a literal
+  std::vector<EmbeddedPiece> embeds;  // kEmbed: each "［］" in order, with the text before it
+  ustring embedTail;                 // kEmbed: the text after the last one
   ustring name;                // kResolve
   ustring args;
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
@@ -143,6 +153,18 @@ PlanPointer MakePlan(const ustring& original) {
       embed != ustring::npos && (literal || !IsInsideBrackets(text, embed + 1, u"（(", u"）)"))) {
     plan->kind = Plan::kEmbed;
     plan->literal = literal;
+    // Values put in are never scanned again, so the pieces are those of the text as written.
+    size_t pos = 0;
+    while (true) {
+      const size_t open = text.find(u'［', pos);
+      if (open == ustring::npos) break;
+      const size_t close = text.find(u'］', open + 1);
+      if (close == ustring::npos) break;
+      plan->embeds.push_back(
+          {text.substr(pos, open - pos), text.substr(open + 1, close - open - 1), nullptr});
+      pos = close + 1;
+    }
+    plan->embedTail = text.substr(pos);
     return plan;
   }
   if (literal) {
@@ -187,20 +209,29 @@ PlanPointer PlanFor(const ustring& text) {
   return plan;
 }
 
-ustring Substitute(ustring_view text) {
-  ustring out(text);
-  size_t pos = 0;
-  while (true) {
-    const size_t open = out.find(u'［', pos);
-    if (open == ustring::npos) break;
-    const size_t close = out.find(u'］', open + 1);
-    if (close == ustring::npos) break;
-    ustring inner = out.substr(open + 1, close - open - 1);
-    ustring value = Evaluate(inner);
-    if (value == inner) value.clear();  // an unknown name or a bare number disappears
-    out.replace(open, close - open + 1, value);
-    pos = open + value.size();  // an inserted value is never scanned again
+ustring EvaluateWith(const Plan& plan);
+
+// The value of a planned text as Evaluate gives it, with the plan made once and kept in `kept`.
+ustring EvaluateKept(const ustring& text, std::shared_ptr<const Plan>& kept) {
+  if (evaluationDepth >= kMaxEvaluationDepth) return text;
+  DepthGuard guard;
+  if (!kept) kept = PlanFor(text);
+  return EvaluateWith(*kept);
+}
+
+// A text with its "［name］" replaced by their values. A name that evaluates to itself (no such
+// name) or a bare number disappears.
+ustring Substitute(const Plan& plan) {
+  ustring out;
+  for (const EmbeddedPiece& piece : plan.embeds) {
+    out += piece.before;
+    ustring value = EvaluateKept(piece.inner, piece.plan);
+    // Evaluate leaves the caller's text trimmed: the value is compared with that.
+    const bool trimmed = evaluationDepth < kMaxEvaluationDepth && piece.plan->changesText;
+    if (value == (trimmed ? piece.plan->trimmed : piece.inner)) value.clear();
+    out += value;
   }
+  out += plan.embedTail;
   return out;
 }
 
@@ -244,14 +275,14 @@ ustring EvaluateWith(const Plan& plan) {
       return {};
     case Plan::kConcat: {
       ustring result;
-      for (const ustring& part : plan.parts) {
-        ustring piece = part;
-        result += Evaluate(piece);
+      if (plan.partPlans.size() != plan.parts.size()) plan.partPlans.resize(plan.parts.size());
+      for (size_t k = 0; k < plan.parts.size(); ++k) {
+        result += EvaluateKept(plan.parts[k], plan.partPlans[k]);
       }
       return result;
     }
     case Plan::kEmbed: {
-      const ustring substituted = Substitute(plan.trimmed);
+      const ustring substituted = Substitute(plan);
       if (plan.literal && substituted.size() >= 2) {
         return substituted.substr(1, substituted.size() - 2);
       }

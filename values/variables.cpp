@@ -43,13 +43,15 @@ CellSpan FindCell(ustring_view row, long k) {
 // The index of an indexed access: the first piece as text, the second as a 16-bit integer.
 struct Index {
   ustring first;
-  long second = -1;  // -1: no second index
+  long second = -1;     // -1: no second index
+  bool whole = false;  // the text has one piece: `first` is the value of the whole text
 };
 
 Index ReadIndex(ustring_view indexText) {
-  const std::vector<ustring> pieces = SplitArguments(indexText, true, 2);
+  std::vector<ustring> pieces = SplitArguments(indexText, true, 2);
   Index index;
-  if (!pieces.empty()) index.first = pieces[0];
+  index.whole = pieces.size() == 1;
+  if (!pieces.empty()) index.first = std::move(pieces[0]);
   if (pieces.size() > 1) {
     if (const auto number = ParseNumber(pieces[1])) {
       if (const auto value = ToInt16(*number)) index.second = *value;
@@ -304,8 +306,8 @@ ustring ReadVariable(const Variable& found, ustring_view indexText) {
   const Index index = ReadIndex(indexText);
   const auto column = ParseNumber(index.first);
   if (!column) {
-    // A key: the whole index text is evaluated as the key.
-    return variable->DictionaryValue(EvaluateCopy(indexText));
+    // A key: the value of the whole index text, evaluated once.
+    return variable->DictionaryValue(index.whole ? index.first : EvaluateCopy(indexText));
   }
   const ustring& value = variable->Value();
   ustring row;
