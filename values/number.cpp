@@ -122,6 +122,16 @@ std::optional<double> ParseNumber(ustring_view text) {
     return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
   });
   if (!hasDigit) return std::nullopt;
+  // Nor is a text whose first characters cannot begin one (a key such as "k12").
+  size_t first = 0;
+  while (first < text.size() && HalfWidthNumeric(text[first]) == u' ') ++first;
+  if (first < text.size() && (HalfWidthNumeric(text[first]) == u'+' ||
+                              HalfWidthNumeric(text[first]) == u'-')) {
+    ++first;
+  }
+  if (first == text.size()) return std::nullopt;
+  const char16_t lead = HalfWidthNumeric(text[first]);
+  if (!((lead >= u'0' && lead <= u'9') || lead == u'.')) return std::nullopt;
   ustring half;
   half.reserve(text.size());
   for (char16_t c : text) half.push_back(HalfWidthNumeric(c));
