@@ -74,23 +74,30 @@ std::shared_ptr<const ustring> BoundArguments(const xxCmdData& entry, ustring_vi
 
 }  // namespace
 
-ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound) {
+ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
+                     FunctionSite* site) {
   notFound = false;
-  const xxCmdData* entry = Engine().FunctionTable.Find(name);
+  const CommandTableType& table = Engine().FunctionTable;
+  const xxCmdData* entry;
+  if (site && site->version == table.Version()) {
+    entry = site->entry;
+  } else {
+    entry = table.Find(name);
+    if (site) *site = {entry, table.Version(), nullptr};
+  }
   if (!entry) {
     ustring answer = LookupResourceTable(kAnswerWords, name);
     if (answer.empty()) notFound = true;
     return answer;
   }
-  // Held here: the handler may call this same function and empty the memo.
-  std::shared_ptr<const ustring> bound;
-  ustring plain;
-  if (!entry->Joshi.empty()) {
-    bound = BoundArguments(*entry, arguments);
-  } else {
-    plain = ustring(arguments);
+  // Held here: the handler may call this same function and empty the memo, or the site's owner.
+  std::shared_ptr<const ustring> bound = site ? site->arguments : nullptr;
+  if (!bound) {
+    bound = entry->Joshi.empty() ? std::make_shared<const ustring>(arguments)
+                                 : BoundArguments(*entry, arguments);
+    if (site) site->arguments = bound;
   }
-  const ustring& text = bound ? *bound : plain;
+  const ustring& text = *bound;
   ustring result;
   try {
     entry->Function(result, text);

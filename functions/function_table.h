@@ -1,6 +1,9 @@
 // The function table and the call of a built-in function from an expression.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+
 #include "engine/cmd_data.h"
 
 namespace wagora {
@@ -11,8 +14,18 @@ void BuildFunctionTable(CommandTableType& table);
 // The handler serving a vocabulary key, or nullptr while its family is not built.
 FunctionHandler FindFunctionHandler(ustring_view key);
 
+// What a call of a function by one name with one argument text found: the entry (valid while
+// the table's version stays the same) and the argument text bound to its particles.
+struct FunctionSite {
+  const xxCmdData* entry = nullptr;
+  uint64_t version = 0;
+  std::shared_ptr<const ustring> arguments;
+};
+
 // Calls the function `name` with its argument text; `notFound` is set when there is no such
-// function (nor one of the answer words).
-ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound);
+// function (nor one of the answer words). A caller that calls with the same name and argument
+// text again may pass `site` to keep what was found.
+ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
+                     FunctionSite* site = nullptr);
 
 }  // namespace wagora

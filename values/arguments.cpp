@@ -16,6 +16,7 @@ namespace {
 // An argument text cut into its pieces, with the plan of each piece: both depend on the text
 // alone, so a function called again with the same text only evaluates.
 struct SplitText {
+  ustring text;
   std::vector<ustring> pieces;
   std::vector<std::shared_ptr<const EvaluationPlan>> plans;  // made at the first evaluation
 };
@@ -23,8 +24,18 @@ struct SplitText {
 std::shared_ptr<SplitText> CutArguments(ustring_view text) {
   static std::unordered_map<ustring, std::shared_ptr<SplitText>, TextHashExact, SameTextEqual>
       cache;
-  if (const auto it = cache.find(text); it != cache.end()) return it->second;
+  // Most calls pass the same argument text from the same place again: a few recent texts are
+  // found by where they lie, and confirmed by comparing, before any hashing.
+  static std::shared_ptr<SplitText> recent[64];
+  std::shared_ptr<SplitText>& slot =
+      recent[(reinterpret_cast<uintptr_t>(text.data()) >> 4 ^ text.size()) % 64];
+  if (slot && SameText(slot->text, text)) return slot;
+  if (const auto it = cache.find(text); it != cache.end()) {
+    slot = it->second;
+    return slot;
+  }
   auto split = std::make_shared<SplitText>();
+  split->text = ustring(text);
   // Separators are found in a normalised copy; the pieces are cut from the text as written.
   ustring copy(text);
   NormalizeSeparators(copy);
@@ -43,6 +54,7 @@ std::shared_ptr<SplitText> CutArguments(ustring_view text) {
   }
   if (cache.size() >= 20000) cache.clear();
   cache.emplace(ustring(text), split);
+  slot = split;
   return split;
 }
 

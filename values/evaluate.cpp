@@ -44,6 +44,7 @@ struct EvaluationPlan {
   mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
   mutable VariableSite site;                          // kResolve: what the name finds
   mutable ProcedureSite procedure;                    // kResolve: the procedure it names
+  mutable FunctionSite function;                      // kResolve: the function it names
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
@@ -246,7 +247,7 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
   }
   if (!plan.notAFunction) {
     bool notFound = false;
-    ustring result = CallFunction(name, args, notFound);
+    ustring result = CallFunction(name, args, notFound, &plan.function);
     if (!notFound) return result;
     plan.notAFunction = true;
   }

@@ -151,8 +151,18 @@ size_t FoldedHash::operator()(ustring_view text) const {
 }
 
 ustring IntToText(long long value) {
-  const std::string s = std::to_string(value);
-  return ustring(s.begin(), s.end());
+  char16_t digits[24];
+  char16_t* end = digits + 24;
+  char16_t* p = end;
+  // Through the unsigned magnitude, so that the smallest value has one too.
+  unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                           : static_cast<unsigned long long>(value);
+  do {
+    *--p = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (value < 0) *--p = u'-';
+  return ustring(p, end);
 }
 
 }  // namespace wagora
