@@ -217,16 +217,13 @@ void LeaveCommand(StatementRecord& record, RunContext&) {
   static const std::vector<ustring> kParticles = {u"から", u"で"};
   BindParticles(record, kParticles);
   const std::vector<ustring>& slots = record.Args;
-  // Taken before the result runs: a recursive call binds this same record again.
-  const ustring from = slots[0].empty() ? record.Object : slots[0];
+  // Read before the result runs: a recursive call binds this same record again.
+  const ustring& from = slots[0].empty() ? record.Object : slots[0];
+  bool* const exit = from == u"もし"       ? &engine.ExitIf
+                     : from == u"繰り返し" ? &engine.ExitLoop
+                                           : &engine.ExitProcedure;
   if (!slots[1].empty()) EvaluateBoundArgumentInto(record, 1, engine.LastResult);
-  if (from == u"もし") {
-    engine.ExitIf = true;
-  } else if (from == u"繰り返し") {
-    engine.ExitLoop = true;
-  } else {
-    engine.ExitProcedure = true;
-  }
+  *exit = true;
 }
 
 void JumpCommand(StatementRecord& record, RunContext&) {

@@ -196,7 +196,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   // now.
   const int32_t unit = found->Num;
   const int32_t body = found->Body;
-  const bool copiesBack = StartsWith(found->Name, u"!");
+  const bool copiesBack = !found->Name.empty() && found->Name.front() == u'!';
 
   std::shared_ptr<const ParameterList> list;
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
@@ -206,14 +206,17 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     list = found->Parameters;
     const bool positional = list->positional;
     const std::vector<ProcedureParameter>& parameters = list->parameters;
-    ArgumentList positionalTexts;
+    // Kept texts live as long as the caller's plan, which outlives the call.
+    const PositionalArgumentTexts* positionalTexts = nullptr;
+    ArgumentList heldTexts;
     std::vector<ustring> boundTexts;
     if (positional && keptArguments && !(form == CallForm::kCommand && record)) {
       if (!*keptArguments) *keptArguments = PositionalArguments(arguments);
-      positionalTexts = *keptArguments;
+      positionalTexts = keptArguments->get();
     } else if (positional) {
-      positionalTexts = PositionalArguments(
+      heldTexts = PositionalArguments(
           form == CallForm::kCommand && record ? ustring_view(record->Object) : arguments);
+      positionalTexts = heldTexts.get();
     } else if (form == CallForm::kCommand && record) {
       BindParticles(*record, list->particles);
       boundTexts = record->Args;

@@ -101,6 +101,9 @@ class Wgt {
 };
 
 // The engine that runs the current script; every handler reaches it through here.
-Wgt& Engine();
+extern Wgt* currentEngine;
+inline Wgt& Engine() {
+  return *currentEngine;
+}
 
 }  // namespace wagora

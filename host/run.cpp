@@ -18,13 +18,7 @@
 
 namespace wagora {
 
-namespace {
 Wgt* currentEngine = nullptr;
-}  // namespace
-
-Wgt& Engine() {
-  return *currentEngine;
-}
 
 Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   currentEngine = this;

@@ -194,7 +194,7 @@ uint64_t NextTableStamp() {
 }
 
 void Variable::Reuse(ustring_view name) {
-  name_.assign(name);
+  if (!SameText(name_, name)) name_.assign(name);  // locals of the same procedure again
   value_.clear();
   number_ = 0;
   numberState_ = 0;
@@ -209,7 +209,7 @@ void VariableTable::Clear() {
   VariablesChanged();
   version_ = NextTableStamp();
   layout_ = 0;
-  byName_.clear();
+  if (!byName_.empty()) byName_.clear();
   // A few are kept: a table of locals is used again for the next call.
   for (auto& variable : order_) {
     if (spare_.size() >= kScannedVariables) break;
