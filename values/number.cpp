@@ -12,7 +12,7 @@ namespace wagora {
 namespace {
 
 // Full-width digits, signs, point and exponent letters become half-width; other characters stay.
-char16_t HalfWidthNumeric(char16_t c) {
+inline char16_t HalfWidthNumeric(char16_t c) {
   if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
   switch (c) {
     case u'＋':
@@ -114,24 +114,19 @@ std::optional<double> ReadLiteralQuickly(ustring_view text) {
 }  // namespace
 
 std::optional<double> ParseNumber(ustring_view text) {
-  if (IsNumericLiteral(text)) {
-    if (const auto quick = ReadLiteralQuickly(text)) return quick;
-  }
-  // Every number has a digit: most texts that are not numbers are told at once, without a copy.
-  const bool hasDigit = std::any_of(text.begin(), text.end(), [](char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'０' && c <= u'９');
-  });
-  if (!hasDigit) return std::nullopt;
-  // Nor is a text whose first characters cannot begin one (a key such as "k12").
+  // A text whose first characters cannot begin a number (a key such as "k12") is told at once.
   size_t first = 0;
   while (first < text.size() && HalfWidthNumeric(text[first]) == u' ') ++first;
-  if (first < text.size() && (HalfWidthNumeric(text[first]) == u'+' ||
-                              HalfWidthNumeric(text[first]) == u'-')) {
+  if (first < text.size() &&
+      (HalfWidthNumeric(text[first]) == u'+' || HalfWidthNumeric(text[first]) == u'-')) {
     ++first;
   }
   if (first == text.size()) return std::nullopt;
   const char16_t lead = HalfWidthNumeric(text[first]);
   if (!((lead >= u'0' && lead <= u'9') || lead == u'.')) return std::nullopt;
+  if (IsNumericLiteral(text)) {
+    if (const auto quick = ReadLiteralQuickly(text)) return quick;
+  }
   ustring half;
   half.reserve(text.size());
   for (char16_t c : text) half.push_back(HalfWidthNumeric(c));
