@@ -15,7 +15,7 @@ DictionaryIndex::DictionaryIndex(ustring_view text) {
 }
 
 std::optional<size_t> DictionaryIndex::LineOf(ustring_view key) const {
-  const auto it = first_.find(ustring(key));
+  const auto it = first_.find(key);
   if (it == first_.end()) return std::nullopt;
   return it->second;
 }

@@ -22,7 +22,7 @@ class DictionaryIndex {
   void AddLine(ustring_view text, size_t lineStart);
 
  private:
-  std::unordered_map<ustring, size_t> first_;
+  std::unordered_map<ustring, size_t, TextHashExact, SameTextEqual> first_;
 };
 
 // The separators of the text read as one row: ",", "、" and "，".

@@ -221,18 +221,26 @@ ustring EvaluateKept(const ustring& text, std::shared_ptr<const Plan>& kept) {
 }
 
 // A text with its "［name］" replaced by their values. A name that evaluates to itself (no such
-// name) or a bare number disappears.
+// name) or a bare number disappears. The brackets of a literal are left out: a literal's first
+// and last characters are never inside a "［］".
 ustring Substitute(const Plan& plan) {
   ustring out;
-  for (const EmbeddedPiece& piece : plan.embeds) {
-    out += piece.before;
+  out.reserve(plan.trimmed.size() + 16);
+  for (size_t k = 0; k < plan.embeds.size(); ++k) {
+    const EmbeddedPiece& piece = plan.embeds[k];
+    out += ustring_view(piece.before).substr(plan.literal && k == 0 ? 1 : 0);
     ustring value = EvaluateKept(piece.inner, piece.plan);
     // Evaluate leaves the caller's text trimmed: the value is compared with that.
     const bool trimmed = evaluationDepth < kMaxEvaluationDepth && piece.plan->changesText;
     if (value == (trimmed ? piece.plan->trimmed : piece.inner)) value.clear();
     out += value;
   }
-  out += plan.embedTail;
+  ustring_view tail = plan.embedTail;
+  if (plan.literal) {
+    if (plan.embeds.empty()) tail.remove_prefix(1);
+    tail.remove_suffix(1);
+  }
+  out += tail;
   return out;
 }
 
@@ -282,13 +290,8 @@ ustring EvaluateWith(const Plan& plan) {
       }
       return result;
     }
-    case Plan::kEmbed: {
-      const ustring substituted = Substitute(plan);
-      if (plan.literal && substituted.size() >= 2) {
-        return substituted.substr(1, substituted.size() - 2);
-      }
-      return substituted;
-    }
+    case Plan::kEmbed:
+      return Substitute(plan);
     case Plan::kLiteral:
       return plan.value;
     case Plan::kArithmetic:

@@ -220,9 +220,7 @@ ustring NumberToText(double value) {
   if (value == 0) return u"0";  // also -0
   char buffer[64];
   if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), static_cast<long long>(value));
-    return ustring(buffer, result.ptr);
+    return IntToText(static_cast<long long>(value));
   }
   const auto result =
       std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 15);
