@@ -9,14 +9,19 @@
 namespace wagora {
 
 namespace {
-const ustring kDictionaryBreak = u"{/n}";
-}  // namespace
 
-ustring EscapeCell(ustring_view text) {
-  if (IsNumericLiteral(text)) return ustring(text);
-  ustring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
+const ustring kDictionaryBreak = u"{/n}";
+
+bool NeedsEscape(char16_t c) {
+  // Digits, letters and most other characters lie between "," and "、": one test passes them.
+  if (c > u',' && c < u'、') return false;
+  return c == u'、' || c == u',' || c == u'，' || c == kCR;
+}
+
+// Appends a cell escaped, from `first`, the first character that may need it.
+void AppendEscaped(ustring& out, ustring_view text, size_t first) {
+  out += text.substr(0, first);
+  for (size_t i = first; i < text.size(); ++i) {
     const char16_t c = text[i];
     if (c == u'、') {
       out += u"{//}";
@@ -31,22 +36,65 @@ ustring EscapeCell(ustring_view text) {
       out.push_back(c);
     }
   }
+}
+
+// Where the escapes of a cell would begin: its size when it needs none, as a number never does.
+size_t FirstToEscape(ustring_view text) {
+  size_t i = 0;
+  while (i < text.size() && !NeedsEscape(text[i])) ++i;
+  return i;
+}
+
+}  // namespace
+
+ustring EscapeCell(ustring_view text) {
+  const size_t first = FirstToEscape(text);
+  if (first == text.size()) return ustring(text);
+  ustring out;
+  out.reserve(text.size() + 8);
+  AppendEscaped(out, text, first);
   return out;
 }
 
 ustring UnescapeCell(ustring_view text) {
-  if (IsNumericLiteral(text) || text.find(u'{') == ustring_view::npos) return ustring(text);
-  ustring out = ReplaceAll(text, u"{//}", u"、");
-  out = ReplaceAll(out, u"{**}", u",");
-  out = ReplaceAll(out, u"{*/}", u"，");
-  return ReplaceAll(out, u"{*n}", kCRLF);
+  // Escapes begin with "{", which no number holds. They cannot overlap, so one pass replaces
+  // them all.
+  size_t brace = text.find(u'{');
+  if (brace == ustring_view::npos) return ustring(text);
+  ustring out;
+  out.reserve(text.size());
+  size_t done = 0;
+  for (; brace != ustring_view::npos; brace = text.find(u'{', brace + 1)) {
+    const ustring_view escape = text.substr(brace, 4);
+    ustring_view plain;
+    if (escape == u"{//}") {
+      plain = u"、";
+    } else if (escape == u"{**}") {
+      plain = u",";
+    } else if (escape == u"{*/}") {
+      plain = u"，";
+    } else if (escape == u"{*n}") {
+      plain = kCRLF;
+    } else {
+      continue;
+    }
+    out += text.substr(done, brace - done);
+    out += plain;
+    done = brace + 4;
+    brace += 3;
+  }
+  out += text.substr(done);
+  return out;
 }
 
 ustring JoinCells(const std::vector<ustring>& cells, ustring_view separator) {
+  size_t length = cells.empty() ? 0 : separator.size() * (cells.size() - 1);
+  for (const ustring& cell : cells) length += cell.size();
   ustring out;
+  out.reserve(length);
   for (size_t i = 0; i < cells.size(); ++i) {
     if (i > 0) out += separator;
-    out += EscapeCell(cells[i]);
+    AppendEscaped(out, cells[i], FirstToEscape(cells[i]));
   }
   return out;
 }

@@ -1,10 +1,15 @@
-// The orders of the sort command against plain implementations of the algorithms they reproduce.
+// The orders of the sort command, and the ranks of its number keys, against plain implementations
+// of what they reproduce.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <random>
 #include <string>
 
+#include "tests/unit/test_support.h"
+#include "values/number.h"
 #include "values/sort_orders.h"
 
 namespace wagora::testing {
@@ -58,6 +63,102 @@ TEST(SortOrderTest, SelectionSortKeepsTheExchangeOrderOfEqualKeys) {
     for (const bool largestFirst : {false, true}) {
       EXPECT_EQ(SelectionSortOrder(ranks, largestFirst), PlainSelectionSort(keys, largestFirst))
           << "round " << round << (largestFirst ? " largest first" : " smallest first");
+    }
+  }
+}
+
+// Distinct keys, ranked with gaps between them: the selection sort only puts them in order.
+TEST(SortOrderTest, SelectionSortOfDistinctKeysIsTheirOrder) {
+  std::mt19937 random(4242);
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint32_t> keys(random() % 300);
+    uint32_t next = 0;
+    for (auto& key : keys) key = next += 1 + random() % 3;
+    std::shuffle(keys.begin(), keys.end(), random);
+    for (const bool largestFirst : {false, true}) {
+      EXPECT_EQ(SelectionSortOrder(keys, largestFirst), PlainSelectionSort(keys, largestFirst))
+          << "round " << round << (largestFirst ? " largest first" : " smallest first");
+    }
+  }
+}
+
+// The ranks the number sorts used to compute: every key compared through its index, the keys
+// without a number counting as one value before (or after) every number.
+std::vector<uint32_t> PlainNumberRanks(const std::vector<std::optional<double>>& values,
+                                       bool missingLargest) {
+  return DenseRanks(values.size(), [&](uint32_t a, uint32_t b) {
+    const auto& x = values[a];
+    const auto& y = values[b];
+    if (!x || !y) return missingLargest ? (x && !y) : (!x && y);
+    return *x < *y;
+  });
+}
+
+TEST(SortOrderTest, NumberRanksMatchComparingTheNumbers) {
+  std::mt19937 random(2024);
+  // Each kind of input reaches a different way of ranking: integers close together are counted,
+  // anything else is sorted.
+  const struct Kind {
+    const char* name;
+    double (*draw)(std::mt19937&);
+  } kinds[] = {
+      {"small integers", [](std::mt19937& r) { return double(int(r() % 40) - 20); }},
+      {"spread integers", [](std::mt19937& r) { return double(int64_t(r()) - 2147483648LL); }},
+      {"decimals", [](std::mt19937& r) { return double(int(r() % 200) - 100) / 8; }},
+      {"huge and tiny", [](std::mt19937& r) { return (r() % 2 ? 1e300 : -1e-300) * (r() % 5); }},
+      {"zeros of both signs",
+       [](std::mt19937& r) { return r() % 3 == 0 ? -0.0 : double(r() % 2); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (int round = 0; round < 150; ++round) {
+      std::vector<std::optional<double>> values(random() % 150);
+      const unsigned missingShare = random() % 4;  // none, some, most, or every one
+      for (auto& value : values) {
+        if (missingShare == 0 || random() % 4 >= missingShare) value = kind.draw(random);
+      }
+      for (const bool missingLargest : {false, true}) {
+        EXPECT_EQ(NumberRanks(values, missingLargest), PlainNumberRanks(values, missingLargest))
+            << kind.name << ", round " << round << (missingLargest ? ", missing last" : "");
+      }
+    }
+  }
+}
+
+// Keys built from the characters that matter to reading numbers, compared with ParseNumber.
+TEST(SortOrderTest, ReadSortNumberReadsAsParseNumber) {
+  std::mt19937 random(99);
+  const std::u16string alphabet = u"0123456789-+. eE０９－ａ";
+  std::vector<std::u16string> keys = {u"",
+                                      u"-",
+                                      u"+",
+                                      u"-0",
+                                      u"+12",
+                                      u"007",
+                                      u"123456789012345",
+                                      u"1234567890123456",
+                                      u"-999999999999999",
+                                      u"1e3",
+                                      u" 5",
+                                      u"５",
+                                      u"--1",
+                                      u"1-"};
+  for (int i = 0; i < 5000; ++i) {
+    std::u16string key;
+    const size_t length = random() % 18;
+    const bool digitsOnly = random() % 2 == 0;  // many plain integers, long ones among them
+    for (size_t k = 0; k < length; ++k) {
+      key += digitsOnly ? char16_t(u'0' + random() % 10) : alphabet[random() % alphabet.size()];
+    }
+    if (digitsOnly && random() % 3 == 0) key.insert(0, 1, random() % 2 ? u'-' : u'+');
+    keys.push_back(key);
+  }
+  for (const std::u16string& key : keys) {
+    const std::optional<double> expected = ParseNumber(key);
+    const std::optional<double> read = ReadSortNumber(key);
+    ASSERT_EQ(read.has_value(), expected.has_value()) << ToUtf8(key);
+    if (read) {
+      EXPECT_EQ(*read, *expected) << ToUtf8(key);
+      EXPECT_EQ(std::signbit(*read), std::signbit(*expected)) << ToUtf8(key);
     }
   }
 }

@@ -1,6 +1,8 @@
 // Numbers as texts, argument lists, table cells, dictionaries, CSV and byte lists.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "tests/unit/test_support.h"
 #include "values/arguments.h"
 #include "values/number.h"
@@ -78,6 +80,39 @@ TEST(TablesTest, CellEscapes) {
   std::vector<std::string> cells;
   for (const auto& cell : SplitCells(U("a{**}b、2，c"))) cells.push_back(ToUtf8(cell));
   EXPECT_EQ(cells, (std::vector<std::string>{"a,b", "2", "c"}));
+}
+
+// Cells made of escape pieces, separators and line-break halves, against the escapes done the
+// plain way: one replacement after another, and a number left as it is.
+TEST(TablesTest, CellEscapesMatchPlainReplacements) {
+  const auto plainUnescape = [](ustring_view text) {
+    ustring out = ReplaceAll(text, u"{//}", u"、");
+    out = ReplaceAll(out, u"{**}", u",");
+    out = ReplaceAll(out, u"{*/}", u"，");
+    return ReplaceAll(out, u"{*n}", u"\r\n");
+  };
+  const auto plainEscape = [](ustring_view text) {
+    if (IsNumericLiteral(text)) return ustring(text);
+    ustring out = ReplaceAll(ReplaceAll(text, u"、", u"{//}"), u",", u"{**}");
+    return ReplaceAll(ReplaceAll(out, u"，", u"{*/}"), u"\r\n", u"{*n}");
+  };
+  const ustring pieces[] = {u"{", u"}",  u"/",  u"*",  u"n",  u"{//}", u"{**}", u"{*/}", u"{*n}",
+                            u",", u"、", u"，", u"\r", u"\n", u"1",    u"-2.5", u"a",    u" "};
+  std::mt19937 random(31);
+  for (int round = 0; round < 4000; ++round) {
+    std::vector<ustring> cells(1 + random() % 3);
+    for (ustring& cell : cells) {
+      for (size_t n = random() % 7; n > 0; --n) cell += pieces[random() % std::size(pieces)];
+    }
+    for (const ustring& cell : cells) {
+      EXPECT_EQ(UnescapeCell(cell), plainUnescape(cell)) << ToUtf8(cell);
+      EXPECT_EQ(EscapeCell(cell), plainEscape(cell)) << ToUtf8(cell);
+    }
+    ustring joined;
+    for (size_t i = 0; i < cells.size(); ++i)
+      joined += (i > 0 ? u"," : u"") + plainEscape(cells[i]);
+    EXPECT_EQ(JoinCells(cells, u","), joined);
+  }
 }
 
 TEST(TablesTest, Dictionaries) {
