@@ -13,16 +13,28 @@
 namespace wagora {
 
 // For each key, the start of the first line "key=..." (a key is any prefix of a line that ends
-// right before one of its "=").
+// right before one of its "="). The keys are not copied: the index holds where each lies in the
+// text, which every call passes, in a flat table probed in place.
 class DictionaryIndex {
  public:
   explicit DictionaryIndex(ustring_view text);
-  std::optional<size_t> LineOf(ustring_view key) const;
-  // A line appended to the text at `lineStart`.
+  std::optional<size_t> LineOf(ustring_view text, ustring_view key) const;
+  // A line appended to `text` at `lineStart`.
   void AddLine(ustring_view text, size_t lineStart);
 
  private:
-  std::unordered_map<ustring, size_t, TextHashExact, SameTextEqual> first_;
+  struct Slot {
+    size_t lineStart = kEmpty;
+    uint32_t keyLength = 0;
+    uint32_t hash = 0;
+  };
+  static constexpr size_t kEmpty = SIZE_MAX;
+
+  void Add(ustring_view text, size_t lineStart, size_t keyLength);
+  void Grow();
+
+  std::vector<Slot> slots_;  // a power of two of them, at most half used
+  size_t count_ = 0;
 };
 
 // The separators of the text read as one row: ",", "、" and "，".

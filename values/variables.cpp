@@ -75,7 +75,7 @@ void Variable::WriteNumberText() const {
 ustring Variable::DictionaryValue(ustring_view key) const {
   Value();
   if (!dictionary_) dictionary_ = std::make_unique<DictionaryIndex>(value_);
-  const auto line = dictionary_->LineOf(key);
+  const auto line = dictionary_->LineOf(value_, key);
   if (!line) return {};
   const size_t begin = *line + key.size() + 1;
   size_t end = value_.find(kCRLF, begin);
@@ -93,7 +93,7 @@ void Variable::StoreDictionaryEntry(ustring_view key, ustring_view value) {
     return;
   }
   if (!dictionary_) dictionary_ = std::make_unique<DictionaryIndex>(value_);
-  if (const auto start = dictionary_->LineOf(key)) {
+  if (const auto start = dictionary_->LineOf(value_, key)) {
     size_t end = value_.find(kCRLF, *start);
     if (end == ustring::npos) end = value_.size();
     ustring replaced = value_;
@@ -106,7 +106,7 @@ void Variable::StoreDictionaryEntry(ustring_view key, ustring_view value) {
   value_ += kCRLF;
   const size_t lineStart = value_.size();
   value_ += line;
-  dictionary_->AddLine(line, lineStart);
+  dictionary_->AddLine(value_, lineStart);
 }
 
 std::optional<ustring_view> Variable::RowCell(size_t k) const {

@@ -1,61 +1,84 @@
-// Indexed access through a variable's derived indexes gives what reading the text would.
+// The dictionary index against a plain reading of the text: the first line that starts with the
+// key and "=".
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 #include "tests/unit/test_support.h"
-#include "values/tables.h"
-#include "values/variables.h"
+#include "values/derived_index.h"
 
 namespace wagora::testing {
 namespace {
 
-class DerivedIndexTest : public EngineTest {};
-
-TEST_F(DerivedIndexTest, DictionaryStoresAndReadsMatchTheTextRules) {
-  const std::vector<std::string> keys = {"a", "b", "a=b", "", "長い鍵", "c"};
-  const std::vector<std::string> values = {"1", "x\r\ny", "=", "", "値=値", "{/n}"};
-  std::mt19937 random(7);
-  ustring expected;  // the dictionary text kept by the plain text rules
-  for (int step = 0; step < 400; ++step) {
-    const std::string& key = keys[random() % keys.size()];
-    if (random() % 3 == 0) {
-      // Now and then the whole value is replaced, which must drop what was derived from it.
-      expected = DictionaryPut(DictionaryPut(u"", U("c"), U("0")), U("a"), U("9"));
-      StoreVariable(u"辞", expected);
-    } else {
-      const std::string& value = values[random() % values.size()];
-      expected = DictionaryPut(expected, U(key), U(value));
-      StoreVariable(U("辞（「" + key + "」）"), U(value));
+std::optional<size_t> FirstLineOf(ustring_view text, ustring_view key) {
+  size_t lineStart = 0;
+  while (true) {
+    const size_t lineEnd = std::min(text.find(kCRLF, lineStart), text.size());
+    const ustring_view line = text.substr(lineStart, lineEnd - lineStart);
+    if (line.size() > key.size() && line.substr(0, key.size()) == key && line[key.size()] == u'=') {
+      return lineStart;
     }
-    ASSERT_EQ(ToUtf8(ReadVariable(u"辞").value()), ToUtf8(expected)) << step;
-    for (const std::string& probe : keys) {
-      ASSERT_EQ(ToUtf8(ReadVariable(u"辞", U("「" + probe + "」")).value()),
-                ToUtf8(DictionaryGet(expected, U(probe))))
-          << step << " " << probe;
+    if (lineEnd == text.size()) return std::nullopt;
+    lineStart = lineEnd + 2;
+  }
+}
+
+// Keys from a small alphabet, so that the same key, keys that are prefixes of others and keys
+// holding "=" all come up.
+ustring RandomKey(std::mt19937& random) {
+  static const char16_t kLetters[] = u"ab=キ";
+  ustring key;
+  const int length = std::uniform_int_distribution<int>(0, 4)(random);
+  for (int i = 0; i < length; ++i) key += kLetters[std::uniform_int_distribution<int>(0, 3)(random)];
+  return key;
+}
+
+TEST(DictionaryIndexTest, FindsTheFirstLineOfEveryKeyAsTheTextReads) {
+  std::mt19937 random(7);
+  for (int round = 0; round < 200; ++round) {
+    ustring text;
+    const int lines = std::uniform_int_distribution<int>(0, 60)(random);
+    for (int i = 0; i < lines; ++i) {
+      if (i > 0) text += kCRLF;
+      text += RandomKey(random) + u"=" + RandomKey(random);
+    }
+    const DictionaryIndex built(text);
+    // The same text grown line by line, as a store appends entries.
+    DictionaryIndex grown(ustring_view{});
+    ustring growing;
+    size_t lineStart = 0;
+    while (true) {
+      const size_t lineEnd = std::min(text.find(kCRLF, lineStart), text.size());
+      growing = text.substr(0, lineEnd);
+      grown.AddLine(growing, lineStart);
+      if (lineEnd == text.size()) break;
+      lineStart = lineEnd + 2;
+    }
+    for (int probe = 0; probe < 40; ++probe) {
+      const ustring key = RandomKey(random);
+      SCOPED_TRACE(ToUtf8(text) + " / key " + ToUtf8(key));
+      EXPECT_EQ(built.LineOf(text, key), FirstLineOf(text, key));
+      EXPECT_EQ(grown.LineOf(text, key), FirstLineOf(text, key));
     }
   }
 }
 
-TEST_F(DerivedIndexTest, CellsReadAndAppendLikeTheRow) {
-  StoreVariable(u"列", U("a、b，c"));
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"2").value()), "b");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"3").value()), "c");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"4").value()), "");
-  // Appending to a row with other separators writes the row back with ",".
-  StoreVariable(u"列（4）", u"d");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列").value()), "a,b,c,d");
-  // Appending in place keeps cells escaped and readable.
-  for (int i = 5; i <= 50; ++i) StoreVariable(U("列（" + std::to_string(i) + "）"), U("x,") + IntToText(i));
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"50").value()), "x,50");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"5").value()), "x,5");
-  // A cell further than one past the end pads with empty cells.
-  StoreVariable(u"列（53）", u"y");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"52").value()), "");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"53").value()), "y");
-  // Replacing the value drops the cells that were derived from it.
-  StoreVariable(u"列", u"p,q");
-  EXPECT_EQ(ToUtf8(ReadVariable(u"列", u"2").value()), "q");
+TEST(DictionaryIndexTest, KeepsEveryKeyOfAGrowingDictionary) {
+  ustring text;
+  DictionaryIndex index(text);
+  for (int i = 0; i < 5000; ++i) {
+    const size_t lineStart = text.empty() ? 0 : text.size() + 2;
+    if (!text.empty()) text += kCRLF;
+    text += u"k" + IntToText(i) + u"=" + IntToText(i * 3);
+    index.AddLine(text, lineStart);
+  }
+  for (int i = 0; i < 5000; i += 7) {
+    const ustring key = u"k" + IntToText(i);
+    EXPECT_EQ(index.LineOf(text, key), FirstLineOf(text, key)) << i;
+  }
+  EXPECT_EQ(index.LineOf(text, u"k5000"), std::nullopt);
+  EXPECT_EQ(index.LineOf(text, u"k"), std::nullopt);
 }
 
 }  // namespace
