@@ -79,6 +79,7 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
 
 int main(int argc, char** argv) {
   using namespace wagora;
+  platform::TuneMemoryAllocator();
   if (const std::string self = platform::ExecutablePath(); IsPackagedProgram(self)) {
     return RunPackagedProgram(self, argc, argv);
   }

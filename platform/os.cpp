@@ -2,6 +2,7 @@
 #include "platform/os.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,15 @@ uint32_t TickCount() {
 
 void SleepMs(int ms) {
   if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void TuneMemoryAllocator() {
+  // Blocks below this come from the heap, whose free space is reused; a growing text of some
+  // megabytes otherwise gets a fresh mapping at every doubling, each page faulted in anew.
+  constexpr int kLargestHeapBlock = 256 << 20;
+  mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
+  // Free space at the top of the heap is kept up to this much rather than returned at once.
+  mallopt(M_TRIM_THRESHOLD, kLargestHeapBlock);
 }
 
 std::string ExecutablePath() {

@@ -41,6 +41,11 @@ void SleepMs(int ms);
 // The running executable's own path.
 std::string ExecutablePath();
 
+// Sets the memory allocator up for an interpreter whose texts grow and shrink by megabytes: freed
+// blocks stay with the process to be used again instead of going back to the system and being
+// faulted in afresh.
+void TuneMemoryAllocator();
+
 // The per-user configuration folder of the runtime ($XDG_CONFIG_HOME/wagoto, or ~/.config/wagoto).
 std::string ConfigFolder();
 
