@@ -71,6 +71,8 @@ struct BindingMemo {
   ustring verb;
   std::vector<ustring> parts;
   std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
+  bool marksKept = false;  // binding left the marked text as it was
+  const std::vector<ustring>* staticList = nullptr;  // a static list known to equal `particles`
 };
 
 namespace {
@@ -107,11 +109,26 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
   memo->particles = particles;
   memo->parts = BindParticlesAnew(record, particles, memo->object, memo->target);
   memo->markedAfter = record.Marked;
+  memo->marksKept = SameText(memo->markedBefore, memo->markedAfter);
   memo->args = record.Args;
   memo->verb = record.Verb;
   record.Memo = memo;
   record.BoundState = memo.get();
   return memo->parts;
+}
+
+const std::vector<ustring>& BindStaticParticles(StatementRecord& record,
+                                                const std::vector<ustring>& particles) {
+  // What BindParticles would find: the same particles, and the record as this binding left it
+  // with a marked text that binding does not change.
+  if (BindingMemo* memo = record.Memo.get();
+      memo && memo->staticList == &particles && record.BoundState == memo && memo->marksKept &&
+      SameText(record.Marked, memo->markedAfter)) {
+    return memo->parts;
+  }
+  const std::vector<ustring>& parts = BindParticles(record, particles);
+  record.Memo->staticList = &particles;
+  return parts;
 }
 
 namespace {

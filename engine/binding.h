@@ -14,6 +14,10 @@ namespace wagora {
 // answered stay valid until the record is bound again.
 const std::vector<ustring>& BindParticles(StatementRecord& record,
                                           const std::vector<ustring>& particles);
+// The same for a particle list that lives as long as the program (a handler's static list): the
+// list is known by its address, so a statement that it bound before is not compared again.
+const std::vector<ustring>& BindStaticParticles(StatementRecord& record,
+                                                const std::vector<ustring>& particles);
 
 // The value of argument k of the particle list just bound (as EvaluateCopy of record.Args[k]);
 // the plan of its text is kept with the binding.

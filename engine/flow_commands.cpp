@@ -215,7 +215,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
 void LeaveCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   static const std::vector<ustring> kParticles = {u"から", u"で"};
-  BindParticles(record, kParticles);
+  BindStaticParticles(record, kParticles);
   const std::vector<ustring>& slots = record.Args;
   // Read before the result runs: a recursive call binds this same record again.
   const ustring& from = slots[0].empty() ? record.Object : slots[0];
