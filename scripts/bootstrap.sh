@@ -29,9 +29,20 @@ install_packages() {
   $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# The interpreter is built twice: first instrumented, to run the bench workloads and record where
+# its time goes, then for use, optimised by those records (profile-guided optimisation).
 build() {
   export LC_ALL=C.UTF-8
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  local profiles="$PWD/build-profile/data"
+  cmake -S . -B build-profile -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWAGORA_TESTS=OFF \
+    -DWAGORA_PROFILE_GENERATE="$profiles" >/dev/null
+  ninja -C build-profile wagoto
+  rm -rf "$profiles"
+  (cd bench/workloads && for script in *.wgt; do
+    ../../build-profile/wagoto --headless "$script" >/dev/null
+  done)
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWAGORA_PROFILE_USE="$profiles" >/dev/null
   ninja -C build
 }
 
