@@ -173,8 +173,8 @@ std::optional<SortOrder> OrderFor(ustring_view word, const std::vector<ustring_v
   }
   if (word == u"日付順") return SelectionSortOrder(ValueRanks(keys, false, ReadDateKey), false);
   if (word == u"小さい順")
-    return SelectionSortOrder(ValueRanks(keys, false, ReadSortNumber), false);
-  if (word == u"大きい順") return SelectionSortOrder(ValueRanks(keys, true, ReadSortNumber), true);
+    return SelectionSortOrder(ValueRanks(keys, false, ParseNumber), false);
+  if (word == u"大きい順") return SelectionSortOrder(ValueRanks(keys, true, ParseNumber), true);
   if (word == u"逆" || word == u"降順") return ReversedOrder(keys.size());
   if (word == u"名前順") return ShellSortOrder(TextRanks(keys));
   if (word == u"漢字順") {

@@ -114,6 +114,18 @@ std::optional<double> ReadLiteralQuickly(ustring_view text) {
 }  // namespace
 
 std::optional<double> ParseNumber(ustring_view text) {
+  // The most common number, a plain integer (an optional sign, then 1 to 15 digits), in one pass.
+  const size_t digitsFrom = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+  if (text.size() > digitsFrom && text.size() - digitsFrom <= 15) {
+    int64_t value = 0;
+    size_t i = digitsFrom;
+    for (; i < text.size(); ++i) {
+      const unsigned digit = static_cast<unsigned>(text[i]) - u'0';
+      if (digit > 9) break;
+      value = value * 10 + digit;
+    }
+    if (i == text.size()) return static_cast<double>(text[0] == u'-' ? -value : value);
+  }
   // A text whose first characters cannot begin a number (a key such as "k12") is told at once.
   size_t first = 0;
   while (first < text.size() && HalfWidthNumeric(text[first]) == u' ') ++first;

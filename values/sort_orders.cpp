@@ -98,23 +98,6 @@ uint32_t RankNumbersBySorting(const std::vector<std::optional<double>>& values, 
 
 }  // namespace
 
-std::optional<double> ReadSortNumber(ustring_view key) {
-  // The quick path of ParseNumber for a plain integer: an optional sign, then 1 to 15 digits.
-  const bool hasSign = !key.empty() && (key[0] == u'-' || key[0] == u'+');
-  const size_t first = hasSign ? 1 : 0;
-  if (key.size() > first && key.size() - first <= 15) {
-    int64_t value = 0;
-    size_t i = first;
-    for (; i < key.size(); ++i) {
-      const unsigned digit = static_cast<unsigned>(key[i]) - u'0';
-      if (digit > 9) break;
-      value = value * 10 + digit;
-    }
-    if (i == key.size()) return static_cast<double>(key[0] == u'-' ? -value : value);
-  }
-  return ParseNumber(key);
-}
-
 std::vector<uint32_t> NumberRanks(const std::vector<std::optional<double>>& values,
                                   bool missingLargest) {
   const bool anyMissing = std::any_of(values.begin(), values.end(),

@@ -31,10 +31,6 @@ std::vector<uint32_t> DenseRanks(size_t count, Less less) {
   return ranks;
 }
 
-// The number a sort key reads as, exactly as ParseNumber reads it. Plain integers of up to 15
-// digits, the usual keys, are read here in one pass; anything else goes to ParseNumber.
-std::optional<double> ReadSortNumber(ustring_view key);
-
 // Dense ranks of numbers, the same as DenseRanks gives under `<`; -0 and 0 are equal. The entries
 // without a number share one rank, the smallest, or the largest when `missingLargest`. Integers
 // close together are ranked by counting, other numbers by a radix sort of their bits: no

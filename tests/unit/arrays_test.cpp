@@ -124,8 +124,40 @@ TEST(SortOrderTest, NumberRanksMatchComparingTheNumbers) {
   }
 }
 
-// Keys built from the characters that matter to reading numbers, compared with ParseNumber.
-TEST(SortOrderTest, ReadSortNumberReadsAsParseNumber) {
+// What ParseNumber is defined to answer: the text with full-width digits, signs, point, exponent
+// letters and blanks made half-width reads as a numeric literal, and is read by the C library
+// without its blanks; a plain ASCII integer of at most 15 digits reads as that integer, so "-0"
+// is 0. Its quick paths must agree with this.
+std::optional<double> ReferenceReading(std::u16string_view key) {
+  std::u16string half;
+  for (char16_t c : key) {
+    if (c >= u'０' && c <= u'９') c = static_cast<char16_t>(u'0' + (c - u'０'));
+    if (c == u'＋') c = u'+';
+    if (c == u'－') c = u'-';
+    if (c == u'．') c = u'.';
+    if (c == u'Ｅ') c = u'E';
+    if (c == u'ｅ') c = u'e';
+    if (c == u'　') c = u' ';
+    half += c;
+  }
+  if (!IsNumericLiteral(half)) return std::nullopt;
+  std::string ascii;
+  for (char16_t c : half) {
+    if (c != u' ') ascii += static_cast<char>(c);
+  }
+  const double value = std::strtod(ascii.c_str(), nullptr);
+  if (!std::isfinite(value)) return std::nullopt;
+  const size_t digits = key.size() - (key[0] == u'-' || key[0] == u'+' ? 1 : 0);
+  const bool plainInteger =
+      ascii.size() == key.size() && digits <= 15 &&
+      std::all_of(key.begin() + static_cast<long>(key.size() - digits), key.end(),
+                  [](char16_t c) { return c >= u'0' && c <= u'9'; });
+  return plainInteger && value == 0 ? 0.0 : value;
+}
+
+// Keys built from the characters that matter to reading numbers, many of them plain integers
+// (the keys of a numeric sort), compared with the reference reading.
+TEST(SortOrderTest, SortKeysReadAsNumbersByDefinition) {
   std::mt19937 random(99);
   const std::u16string alphabet = u"0123456789-+. eE０９－ａ";
   std::vector<std::u16string> keys = {u"",
@@ -153,8 +185,8 @@ TEST(SortOrderTest, ReadSortNumberReadsAsParseNumber) {
     keys.push_back(key);
   }
   for (const std::u16string& key : keys) {
-    const std::optional<double> expected = ParseNumber(key);
-    const std::optional<double> read = ReadSortNumber(key);
+    const std::optional<double> expected = ReferenceReading(key);
+    const std::optional<double> read = ParseNumber(key);
     ASSERT_EQ(read.has_value(), expected.has_value()) << ToUtf8(key);
     if (read) {
       EXPECT_EQ(*read, *expected) << ToUtf8(key);
