@@ -172,10 +172,8 @@ std::optional<double> Variable::ReadNumber() const {
 
 Variable* VariableTable::Find(ustring_view name) {
   if (byName_.empty()) {
-    for (const auto& variable : order_) {
-      if (EqualsIgnoreCase(variable->Name(), name)) return variable.get();
-    }
-    return nullptr;
+    const int32_t slot = SlotOf(name);
+    return slot < 0 ? nullptr : At(slot);
   }
   const auto it = byName_.find(name);
   return it == byName_.end() ? nullptr : it->second;
@@ -267,7 +265,7 @@ Variable* FindVariable(ustring_view name) {
 Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
   Wgt& engine = Engine();
   const VariableTable* locals = engine.LocalVariables.get();
-  const VariableTable& globals = engine.GlobalVariables;
+  VariableTable& globals = engine.GlobalVariables;
   // Without locals the layout is the empty one, which has no number of its own: 1 stands for it.
   const uint64_t layout = locals ? locals->Layout() : 1;
   if (layout == 0 || layout != site.layout) {
@@ -279,7 +277,7 @@ Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
     site.variable = locals->At(site.slot);
   } else {
     if (site.globalVersion != globals.Version()) {
-      site.global = engine.GlobalVariables.Find(name);
+      site.global = globals.Find(name);
       site.globalVersion = globals.Version();
     }
     site.variable = site.global;
@@ -360,8 +358,8 @@ void StoreNumberAnew(ustring_view name, double number, VariableSite* site) {
     variable = site ? FindVariable(name, *site) : FindVariable(name);
     if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
   }
-  // The text holds at most 15 significant digits: keep the number it reads as.
-  if (number == std::trunc(number) && std::fabs(number) < 1e15) {
+  // An integer's text reads back as the same number: the text can wait until it is read.
+  if (IsExactInteger(number)) {
     variable->SetExactNumber(number);
     return;
   }

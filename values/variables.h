@@ -2,7 +2,6 @@
 // setting.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "prepare/records.h"
 #include "values/derived_index.h"
+#include "values/number.h"
 #include "values/text.h"
 #include "values/variable_site.h"
 
@@ -138,9 +138,9 @@ ustring ReadVariable(const Variable& variable, ustring_view indexText);
 // Stores a number (as its text) into a plain variable name, keeping the number beside it.
 void StoreNumberAnew(ustring_view name, double number, VariableSite* site);
 inline void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr) {
-  // An integer whose text holds at most 15 significant digits, into a variable found before.
+  // Into a variable found before, the quick way.
   if (site && site->generation == variableGeneration && site->variable &&
-      number == std::trunc(number) && std::fabs(number) < 1e15) {
+      IsExactInteger(number)) {
     site->variable->SetExactNumber(number);
     return;
   }
