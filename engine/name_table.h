@@ -33,6 +33,17 @@ class NameTable {
     return it == index_.end() ? nullptr : entries_[it->second].get();
   }
 
+  // What a key found (possibly nothing), valid while the table's version stays the same.
+  struct Site {
+    Entry* entry = nullptr;
+    uint64_t version = 0;
+  };
+  // Find, remembered at `site` for the next look-up of the same key there.
+  Entry* Find(ustring_view key, Site& site) const {
+    if (site.version != version_) site = {Find(key), version_};
+    return site.entry;
+  }
+
   bool Contains(ustring_view key) const { return Find(key) != nullptr; }
 
   // Removes a key; later entries keep their order.

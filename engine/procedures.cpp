@@ -183,14 +183,8 @@ void RunBody(int32_t unit, int32_t body) {
 bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
                    StatementRecord* record, ArgumentList* keptArguments, ProcedureSite* site) {
   Wgt& engine = Engine();
-  const CommandTableType& table = engine.ProcedureTable;
-  const xxCmdData* found;
-  if (site && site->version == table.Version()) {
-    found = site->entry;
-  } else {
-    found = table.Find(name);
-    if (site) *site = {found, table.Version()};
-  }
+  const xxCmdData* found =
+      site ? engine.ProcedureTable.Find(name, *site) : engine.ProcedureTable.Find(name);
   if (!found) return false;
   // Arguments and the body may redefine procedures: what the call needs of the entry is taken
   // now.

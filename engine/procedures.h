@@ -26,12 +26,8 @@ struct PositionalArgumentTexts {
 };
 using ArgumentList = std::shared_ptr<const PositionalArgumentTexts>;
 
-// What a name found in the procedure table (possibly nothing), valid while the table's version
-// stays the same.
-struct ProcedureSite {
-  const xxCmdData* entry = nullptr;
-  uint64_t version = 0;
-};
+// What a name found in the procedure table.
+using ProcedureSite = CommandTableType::Site;
 
 // Runs the procedure `name`; false when there is none (nothing happens then). A caller that
 // calls with the same argument text again may pass `keptArguments` to keep the cut texts, and a

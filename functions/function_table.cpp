@@ -78,13 +78,8 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
                      FunctionSite* site) {
   notFound = false;
   const CommandTableType& table = Engine().FunctionTable;
-  const xxCmdData* entry;
-  if (site && site->version == table.Version()) {
-    entry = site->entry;
-  } else {
-    entry = table.Find(name);
-    if (site) *site = {entry, table.Version(), nullptr};
-  }
+  if (site && site->entry.version != table.Version()) site->arguments.reset();
+  const xxCmdData* entry = site ? table.Find(name, site->entry) : table.Find(name);
   if (!entry) {
     ustring answer = LookupResourceTable(kAnswerWords, name);
     if (answer.empty()) notFound = true;

@@ -17,9 +17,8 @@ FunctionHandler FindFunctionHandler(ustring_view key);
 // What a call of a function by one name with one argument text found: the entry (valid while
 // the table's version stays the same) and the argument text bound to its particles.
 struct FunctionSite {
-  const xxCmdData* entry = nullptr;
-  uint64_t version = 0;
-  std::shared_ptr<const ustring> arguments;
+  CommandTableType::Site entry;
+  std::shared_ptr<const ustring> arguments;  // bound for `entry`
 };
 
 // Calls the function `name` with its argument text; `notFound` is set when there is no such
