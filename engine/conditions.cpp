@@ -422,19 +422,19 @@ void ClearConditionCache() {
 
 namespace {
 
-// Held by value: the statements it runs may run this same もし again.
-void RunIf(Wgt& engine, const std::shared_ptr<IfPlan> plan) {
-  if (plan->message != 0) {
-    ShowNumberedError(plan->message, kIconWarning);
+// The caller keeps the plan alive while it runs.
+void RunIf(Wgt& engine, const IfPlan& plan) {
+  if (plan.message != 0) {
+    ShowNumberedError(plan.message, kIconWarning);
     return;
   }
-  bool result = EvaluateCompound(*plan->compound, plan->anyOf);
-  if (plan->thenRecord || plan->elseRecord) {
-    StatementRecord* chosen = result ? plan->thenRecord.get() : plan->elseRecord.get();
+  bool result = EvaluateCompound(*plan.compound, plan.anyOf);
+  if (plan.thenRecord || plan.elseRecord) {
+    StatementRecord* chosen = result ? plan.thenRecord.get() : plan.elseRecord.get();
     if (chosen) Execute(engine, *chosen);
     return;
   }
-  if (plan->inverted) result = !result;
+  if (plan.inverted) result = !result;
   if (engine.CurrentUnit < 0 ||
       static_cast<size_t>(engine.CurrentUnit) >= engine.Context.Units.size()) {
     return;
@@ -450,12 +450,15 @@ void RunIf(Wgt& engine, const std::shared_ptr<IfPlan> plan) {
 }  // namespace
 
 void ExecuteIf(Wgt& engine, const ustring& object) {
-  RunIf(engine, IfPlanFor(object));
+  // Held here: the statements it runs may empty the cache of plans.
+  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
+  RunIf(engine, *plan);
 }
 
 void ExecuteIf(Wgt& engine, StatementRecord& record) {
+  // The record keeps its plan for good, and records outlive their runs.
   if (!record.IfPlan) record.IfPlan = IfPlanFor(record.Object);
-  RunIf(engine, record.IfPlan);
+  RunIf(engine, *record.IfPlan);
 }
 
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
@@ -482,8 +485,9 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
   // whatever their texts: equal texts hold equal numbers, and different texts of numbers are
   // compared by their canonical texts, which for integers is the same as comparing the numbers.
   if (mode >= kEqual && mode <= kLessOrEqual) {
-    if (const auto x = PlannedInteger(*plan.left)) {
-      if (const auto y = PlannedInteger(*plan.right)) return CompareNumbers(mode, *x, *y);
+    double x, y;
+    if (PlannedInteger(*plan.left, x)) {
+      if (PlannedInteger(*plan.right, y)) return CompareNumbers(mode, x, y);
     }
   }
   ustring left = EvaluatePlanned(*plan.left, plan.leftText);

@@ -24,6 +24,8 @@ struct ProcedureParameter {
 struct ParameterList {
   std::vector<ProcedureParameter> parameters;
   std::vector<ustring> particles;  // of a particle list, in order
+  std::vector<ustring> names;      // of the locals, in order
+  bool distinctNames = false;      // no two names are the same name
   bool positional = false;
   // The layout of locals that hold exactly these parameters, in order.
   uint64_t layout = NextTableStamp();
@@ -102,14 +104,22 @@ std::shared_ptr<const ParameterList> Parameters(const ustring& text) {
   return cache.Get(text, [&] {
     ParameterList list;
     list.parameters = ParseParameters(text, list.positional);
-    for (const auto& parameter : list.parameters) list.particles.push_back(parameter.particle);
+    for (const auto& parameter : list.parameters) {
+      list.particles.push_back(parameter.particle);
+      list.names.push_back(parameter.name);
+    }
+    VariableTable probe;
+    for (const ustring& name : list.names) probe.Obtain(name);
+    list.distinctNames = probe.Size() == list.names.size();
     return list;
   });
 }
 
-// Tables of locals are kept for the next call: a call then costs no new table.
+// Tables of locals are kept for the next call: a call then costs no new table, and a call of a
+// procedure with the same parameters finds its locals in place.
 class LocalTablePool {
  public:
+  // A table as the last call left it.
   std::unique_ptr<VariableTable> Take() {
     if (free_.empty()) return std::make_unique<VariableTable>();
     auto table = std::move(free_.back());
@@ -118,7 +128,6 @@ class LocalTablePool {
   }
   void Return(std::unique_ptr<VariableTable> table) {
     if (!table || free_.size() >= 64) return;
-    table->Clear();
     free_.push_back(std::move(table));
   }
 
@@ -223,28 +232,40 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     const std::vector<ustring>& texts = positional ? positionalTexts->texts : boundTexts;
     // Arguments are read while the caller's locals are still in view.
     locals = LocalTables().Take();
+    // Positional arguments for every parameter define every local, in order: the table is laid
+    // out before, and each argument then sets its local.
+    const bool allPassed =
+        positional && list->distinctNames && texts.size() >= parameters.size();
+    if (allPassed) {
+      locals->HoldExactly(list->layout, list->names);
+    } else {
+      locals->Clear();
+    }
+    auto local = [&](size_t k) -> Variable& {
+      return allPassed ? *locals->At(static_cast<int32_t>(k)) : locals->Obtain(parameters[k].name);
+    };
     if (copiesBack) passedVariables.resize(parameters.size());
     for (size_t k = 0; k < parameters.size() && k < texts.size(); ++k) {
       const ustring& argument = texts[k];
       // A particle that was not written leaves its parameter undefined, like a missing argument.
       if (argument.empty()) {
         if (!positional) continue;
-        locals->Obtain(parameters[k].name).Set(ustring());
+        local(k).Clear();
       } else if (const Variable* variable =
                      positional ? FindVariable(argument, positionalTexts->sites[k])
                                 : FindVariable(argument)) {
         // A variable passed whole: its value as it is, number included.
-        locals->Obtain(parameters[k].name).CopyFrom(*variable);
+        local(k).CopyFrom(*variable);
         if (copiesBack) passedVariables[k] = argument;
       } else if (positional) {
         std::shared_ptr<const EvaluationPlan>& plan = positionalTexts->plans[k];
         if (!plan) plan = PlanEvaluation(argument);
-        EvaluatePlannedInto(locals->Obtain(parameters[k].name), *plan, argument);
+        EvaluatePlannedInto(local(k), *plan, argument);
       } else {
-        EvaluateInto(locals->Obtain(parameters[k].name), argument);
+        EvaluateInto(local(k), argument);
       }
     }
-    if (locals->Size() == parameters.size()) locals->SetLayout(list->layout);
+    if (!allPassed && locals->Size() == parameters.size()) locals->SetLayout(list->layout);
   } else if (form == CallForm::kFunction && !arguments.empty()) {
     ShowError(kFunctionFormMessage, kIconWarning, found->Name);
     return true;
@@ -252,14 +273,11 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
 
   // The caller's locals are set aside and come back unchanged: nothing the callee runs can reach
   // them, so moving the table aside is the same as keeping a copy of it.
-  std::unique_ptr<VariableTable> callerLocals = std::move(engine.LocalVariables);
-  engine.LocalVariables = std::move(locals);
-  VariablesChanged();
-  engine.LastResult.Set({});
+  SwapLocals(locals);  // `locals` holds the caller's now
+  engine.LastResult.Clear();
   RunBody(unit, body);
-  std::unique_ptr<VariableTable> calleeLocals = std::move(engine.LocalVariables);
-  engine.LocalVariables = std::move(callerLocals);
-  VariablesChanged();
+  SwapLocals(locals);
+  std::unique_ptr<VariableTable> calleeLocals = std::move(locals);
 
   if (copiesBack && calleeLocals && list) {
     const std::vector<ProcedureParameter>& parameters = list->parameters;

@@ -223,13 +223,15 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
   return program;
 }
 
-// The number an operand contributes, or nothing when its value does not read as a number.
-std::optional<double> OperandValue(const Token& token) {
+// The number an operand contributes into `out`; false when its value does not read as a number.
+bool OperandValue(const Token& token, double& out) {
   if (token.plainName) {
-    if (const Variable* variable = FindVariable(token.text, token.site)) return variable->Number();
+    if (const Variable* variable = FindVariable(token.text, token.site)) {
+      return variable->NumberInto(out);
+    }
   }
   if (!token.plan) token.plan = PlanEvaluation(token.text);
-  return EvaluatePlannedNumber(*token.plan, token.text);
+  return EvaluatePlannedNumber(*token.plan, token.text, out);
 }
 
 // One operator step; false when it fails (the left operand then stays).
@@ -296,11 +298,12 @@ double Calculate(const CalculationProgram& program) {
   const size_t slotCount = program.tokens.size() + 1;
   double* slots = inPlace;
   if (slotCount > kInPlace) {
-    onHeap.assign(slotCount, 0.0);
+    onHeap.resize(slotCount);
     slots = onHeap.data();
-  } else {
-    std::fill(inPlace, inPlace + slotCount, 0.0);
   }
+  // Slots at and above `used` have not been written in this evaluation and count as 0; an
+  // operand that does not read as a number leaves a used slot as it was.
+  long used = 0;
   long h = 0;
   const long size = static_cast<long>(slotCount);
   for (const Token& token : program.tokens) {
@@ -314,17 +317,29 @@ double Calculate(const CalculationProgram& program) {
       --h;
       continue;
     }
-    if (token.text.empty()) {
-      if (h >= 0 && h < size) slots[h] = token.code;
-    } else if (const auto value = OperandValue(token)) {
-      if (h >= 0 && h < size) slots[h] = *value;
+    if (h >= 0 && h < size) {
+      double value;
+      if (token.text.empty()) {
+        slots[h] = token.code;
+      } else if (OperandValue(token, value)) {
+        slots[h] = value;
+      } else if (h >= used) {
+        slots[h] = 0;
+      }
+      if (h >= used) used = h + 1;
+    } else if (!token.text.empty()) {
+      double ignored;
+      OperandValue(token, ignored);  // evaluated all the same: it may call procedures
     }
     ++h;
   }
+  if (used == 0) slots[0] = 0;
   // Rounded to 15 decimal places; a value that large has no finer digits left to round.
-  const double scaled = slots[0] * 1e15;
+  // An integer is its own rounding.
+  const double value = slots[0];
+  const double scaled = value * 1e15;
   if (!std::isfinite(scaled)) return 0;
-  if (std::fabs(scaled) >= 4503599627370496.0) return slots[0];
+  if (std::fabs(scaled) >= 4503599627370496.0 || IsWholeUnder1e15(value)) return value;
   return std::nearbyint(scaled) / 1e15;
 }
 

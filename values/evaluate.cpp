@@ -329,15 +329,24 @@ ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text) {
   return EvaluateWith(plan);
 }
 
-std::optional<double> EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return ParseNumber(text);
-  DepthGuard guard;
-  if (plan.kind == Plan::kResolve) {
-    bool inLastResult = false;
-    const ustring value = Resolve(plan, inLastResult);
-    return inLastResult ? Engine().LastResult.Number() : ParseNumber(value);
+bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double& out) {
+  std::optional<double> number;
+  if (evaluationDepth >= kMaxEvaluationDepth) {
+    number = ParseNumber(text);
+  } else {
+    DepthGuard guard;
+    if (plan.kind == Plan::kResolve) {
+      bool inLastResult = false;
+      const ustring value = Resolve(plan, inLastResult);
+      if (inLastResult) return Engine().LastResult.NumberInto(out);
+      number = ParseNumber(value);
+    } else {
+      number = ParseNumber(EvaluateWith(plan));
+    }
   }
-  return ParseNumber(EvaluateWith(plan));
+  if (!number) return false;
+  out = *number;
+  return true;
 }
 
 void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring_view text) {
@@ -408,15 +417,17 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text) {
   return value;
 }
 
-std::optional<double> PlannedInteger(const EvaluationPlan& plan) {
+bool PlannedInteger(const EvaluationPlan& plan, double& out) {
   // Nested too deeply, a text stays as written: the caller takes the long way.
-  if (evaluationDepth >= kMaxEvaluationDepth) return std::nullopt;
-  if (plan.kind == Plan::kNumber) return plan.integer;
-  if (plan.kind != Plan::kResolve || !plan.args.empty()) return std::nullopt;
+  if (evaluationDepth >= kMaxEvaluationDepth) return false;
+  if (plan.kind == Plan::kNumber) {
+    if (!plan.integer) return false;
+    out = *plan.integer;
+    return true;
+  }
+  if (plan.kind != Plan::kResolve || !plan.args.empty()) return false;
   const Variable* variable = FindVariable(plan.name, plan.site);
-  if (!variable) return std::nullopt;
-  const auto number = variable->Number();
-  return number && IsExactInteger(*number) ? number : std::nullopt;
+  return variable && variable->NumberInto(out) && IsExactInteger(out);
 }
 
 void EvaluateInto(Variable& variable, const ustring& text) {

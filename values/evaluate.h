@@ -32,9 +32,9 @@ struct EvaluationPlan;
 std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text);
 // The same value as EvaluateCopy(text), `text` being the text planned.
 ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text);
-// The number that value reads as, when it reads as one; a procedure's result is not turned into
-// its text and back on the way.
-std::optional<double> EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text);
+// The number that value reads as into `out`, false when it reads as none; a procedure's result is
+// not turned into its text and back on the way.
+bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double& out);
 class Variable;
 // Stores that value into a variable, as Set(EvaluatePlanned(plan, text)) would; a calculated
 // integer or a procedure's numeric result is stored as its number.
@@ -58,8 +58,9 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
                         VariableSite* targetSite = nullptr);
 
 // The number a planned text reads as without running anything, when that is an integer of at
-// most 15 digits: a number written as such, or a variable holding one. Nothing otherwise.
-std::optional<double> PlannedInteger(const EvaluationPlan& plan);
+// most 15 digits: a number written as such, or a variable holding one, into `out`. False
+// otherwise.
+bool PlannedInteger(const EvaluationPlan& plan, double& out);
 
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.

@@ -231,7 +231,7 @@ double ToNumber(ustring_view text) {
 ustring NumberToText(double value) {
   if (value == 0) return u"0";  // also -0
   char buffer[64];
-  if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+  if (IsWholeUnder1e15(value)) {
     return IntToText(static_cast<long long>(value));
   }
   const auto result =

@@ -28,10 +28,15 @@ ustring NumberToText(double value);
 // Rounds to the nearest integer, halves to even.
 double RoundHalfEven(double value);
 
+// An integer of at most 15 digits (-0 included). Tested through the integer conversion, which is
+// exact in that range and, unlike std::trunc, needs no call into the C library.
+inline bool IsWholeUnder1e15(double value) {
+  return std::fabs(value) < 1e15 && value == static_cast<double>(static_cast<int64_t>(value));
+}
+
 // An integer of at most 15 digits, and not -0: its text reads back as exactly that number.
 inline bool IsExactInteger(double value) {
-  return value == std::trunc(value) && std::fabs(value) < 1e15 &&
-         !(value == 0 && std::signbit(value));
+  return IsWholeUnder1e15(value) && !(value == 0 && std::signbit(value));
 }
 
 // Conversions of a number to the integer widths the language uses; nothing when out of range.

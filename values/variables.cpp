@@ -203,6 +203,18 @@ void Variable::Reuse(ustring_view name) {
 
 uint64_t variableGeneration = 1;
 
+VariableTable::~VariableTable() {
+  if (localsInView == this) localsInView = nullptr;
+  VariablesChanged();
+}
+
+void VariableTable::HoldExactly(uint64_t layout, const std::vector<ustring>& names) {
+  if (layout_ == layout) return;
+  Clear();
+  for (const ustring& name : names) Obtain(name);
+  layout_ = layout;
+}
+
 void VariableTable::Clear() {
   VariablesChanged();
   version_ = NextTableStamp();
@@ -254,18 +266,25 @@ std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table) {
   return table.Copy();
 }
 
-Variable* FindVariable(ustring_view name) {
+VariableTable* localsInView = nullptr;
+
+void SwapLocals(std::unique_ptr<VariableTable>& table) {
   Wgt& engine = Engine();
-  if (engine.LocalVariables) {
-    if (Variable* local = engine.LocalVariables->Find(name)) return local;
+  engine.LocalVariables.swap(table);
+  localsInView = engine.LocalVariables.get();
+  VariablesChanged();
+}
+
+Variable* FindVariable(ustring_view name) {
+  if (localsInView) {
+    if (Variable* local = localsInView->Find(name)) return local;
   }
-  return engine.GlobalVariables.Find(name);
+  return Engine().GlobalVariables.Find(name);
 }
 
 Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
-  Wgt& engine = Engine();
-  const VariableTable* locals = engine.LocalVariables.get();
-  VariableTable& globals = engine.GlobalVariables;
+  const VariableTable* locals = localsInView;
+  VariableTable& globals = Engine().GlobalVariables;
   // Without locals the layout is the empty one, which has no number of its own: 1 stands for it.
   const uint64_t layout = locals ? locals->Layout() : 1;
   if (layout == 0 || layout != site.layout) {
@@ -290,6 +309,7 @@ void ResetVariables() {
   Wgt& engine = Engine();
   engine.GlobalVariables.Clear();
   engine.LocalVariables.reset();
+  localsInView = nullptr;
 }
 
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
@@ -478,7 +498,10 @@ void StoreVariable(ustring_view target, ustring value) {
 
 void LocalVariablesSetting(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
-  if (!engine.LocalVariables) engine.LocalVariables = std::make_unique<VariableTable>();
+  if (!engine.LocalVariables) {
+    engine.LocalVariables = std::make_unique<VariableTable>();
+    localsInView = engine.LocalVariables.get();
+  }
   ustring names = record.Object;
   NormalizeSeparators(names);
   size_t begin = 0;

@@ -25,6 +25,12 @@ class Variable {
   void Reuse(ustring_view name);
 
   const ustring& Name() const { return name_; }
+  // Makes the value empty.
+  void Clear() {
+    Changing();
+    value_.clear();
+    textPending_ = false;
+  }
   const ustring& Value() const {
     if (textPending_) WriteNumberText();
     return value_;
@@ -43,6 +49,13 @@ class Variable {
   std::optional<double> Number() const {
     if (numberState_ == 1) return number_;
     return ReadNumber();
+  }
+  // The same into `out`, false when the value is no number. Hot loops use this form: an optional
+  // double handed back through memory costs a stalled load each time.
+  bool NumberInto(double& out) const {
+    if (numberState_ != 1 && !ReadNumber()) return false;
+    out = number_;
+    return true;
   }
 
   // The value as a dictionary: the value of `key` (line breaks restored; empty when absent), and
@@ -85,7 +98,7 @@ class VariableTable {
   VariableTable() = default;
   VariableTable(const VariableTable&) = delete;
   VariableTable& operator=(const VariableTable&) = delete;
-  ~VariableTable() { VariablesChanged(); }
+  ~VariableTable();
 
   Variable* Find(ustring_view name);
   // The place of a name in the order of addition; -1 when absent.
@@ -106,6 +119,9 @@ class VariableTable {
   bool AddNew(ustring_view name);
   // Empties the table; its variables are kept to be used again by the next names added.
   void Clear();
+  // Makes the table hold exactly `names`, in that order, which `layout` stands for. A table left
+  // with that layout keeps its variables as they are: their values are for the caller to set.
+  void HoldExactly(uint64_t layout, const std::vector<ustring>& names);
   // A new table with the same names and values, in the same order.
   std::unique_ptr<VariableTable> Copy() const;
 
@@ -120,12 +136,24 @@ class VariableTable {
   uint64_t layout_ = 0;
 };
 
+// The locals of the running procedure (the engine owns them), null at the top level.
+extern VariableTable* localsInView;
+// Puts `table` in view as the locals, and hands back the locals that were in view in it.
+void SwapLocals(std::unique_ptr<VariableTable>& table);
+
 // Finds a variable: the local table first, when there is one, then the global table.
 Variable* FindVariable(ustring_view name);
 // The same, remembered at `site` for the next look-up of the same name there.
 Variable* FindVariableAnew(ustring_view name, VariableSite& site);
 inline Variable* FindVariable(ustring_view name, VariableSite& site) {
   if (site.generation == variableGeneration) return site.variable;
+  // Locals laid out as at the last look-up hold the name at the same place.
+  if (site.slot >= 0 && site.layout != 0 && localsInView &&
+      localsInView->Layout() == site.layout) {
+    site.variable = localsInView->At(site.slot);
+    site.generation = variableGeneration;
+    return site.variable;
+  }
   return FindVariableAnew(name, site);
 }
 

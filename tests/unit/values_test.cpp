@@ -1,6 +1,8 @@
 // Numbers as texts, argument lists, table cells, dictionaries, CSV and byte lists.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "tests/unit/test_support.h"
@@ -37,6 +39,26 @@ TEST(NumberTest, NumberToText) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(NumberToText(c.value)), c.text);
+  }
+}
+
+TEST(NumberTest, ExactIntegersAreWholeAndUnder1e15) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    bool whole;  // IsWholeUnder1e15
+    bool exact;  // IsExactInteger
+  } cases[] = {
+      {0, true, true},           {-0.0, true, false},       {7, true, true},
+      {-7, true, true},          {999999999999999, true, true},
+      {-999999999999999, true, true},                       {1e15, false, false},
+      {-1e15, false, false},     {0.5, false, false},       {-2.5, false, false},
+      {1e300, false, false},     {inf, false, false},       {-inf, false, false},
+      {std::nan(""), false, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsWholeUnder1e15(c.value), c.whole) << c.value;
+    EXPECT_EQ(IsExactInteger(c.value), c.exact) << c.value;
   }
 }
 
