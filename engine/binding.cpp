@@ -1,6 +1,7 @@
 // Argument binding by particles.
 #include "engine/binding.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "values/brackets.h"
@@ -73,7 +74,47 @@ struct BindingMemo {
   std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
   bool marksKept = false;  // binding left the marked text as it was
   const std::vector<ustring>* staticList = nullptr;  // a static list known to equal `particles`
+  int pins = 0;  // arguments of this binding being evaluated
 };
+
+namespace {
+
+// Memos that a new binding replaced while one of their arguments was still being evaluated: kept
+// until the last such evaluation ends.
+std::vector<std::shared_ptr<BindingMemo>>& RetiredMemos() {
+  static std::vector<std::shared_ptr<BindingMemo>> retired;
+  return retired;
+}
+
+// Keeps the record's memo, whose plan and argument text an evaluation uses, alive while it runs:
+// evaluating may run this same statement again and bind it anew. (A plain count: holding a
+// shared_ptr copy would cost two atomic operations per evaluation.)
+class MemoPin {
+ public:
+  explicit MemoPin(BindingMemo* memo) : memo_(memo) {
+    if (memo_) ++memo_->pins;
+  }
+  MemoPin(const MemoPin&) = delete;
+  MemoPin& operator=(const MemoPin&) = delete;
+  ~MemoPin() {
+    if (!memo_ || --memo_->pins > 0) return;
+    auto& retired = RetiredMemos();
+    if (retired.empty()) return;
+    const auto it = std::find_if(retired.begin(), retired.end(),
+                                 [&](const auto& memo) { return memo.get() == memo_; });
+    if (it != retired.end()) retired.erase(it);
+  }
+
+ private:
+  BindingMemo* memo_;
+};
+
+void ReplaceMemo(StatementRecord& record, std::shared_ptr<BindingMemo> memo) {
+  if (record.Memo && record.Memo->pins > 0) RetiredMemos().push_back(std::move(record.Memo));
+  record.Memo = std::move(memo);
+}
+
+}  // namespace
 
 namespace {
 std::vector<ustring> BindParticlesAnew(StatementRecord& record,
@@ -112,9 +153,9 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
   memo->marksKept = SameText(memo->markedBefore, memo->markedAfter);
   memo->args = record.Args;
   memo->verb = record.Verb;
-  record.Memo = memo;
   record.BoundState = memo.get();
-  return memo->parts;
+  ReplaceMemo(record, memo);
+  return record.Memo->parts;
 }
 
 const std::vector<ustring>& BindStaticParticles(StatementRecord& record,
@@ -168,8 +209,7 @@ std::vector<ustring> BindParticlesAnew(StatementRecord& record,
 namespace {
 // The plan of argument k of the binding just made, kept with it; null when the argument text is
 // no longer the one bound.
-const EvaluationPlan* BoundPlan(const std::shared_ptr<BindingMemo>& memo, const ustring& text,
-                                size_t k) {
+const EvaluationPlan* BoundPlan(BindingMemo* memo, const ustring& text, size_t k) {
   if (!memo || k >= memo->args.size() || !SameText(memo->args[k], text)) return nullptr;
   if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
   if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
@@ -179,15 +219,16 @@ const EvaluationPlan* BoundPlan(const std::shared_ptr<BindingMemo>& memo, const 
 
 ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
   const ustring& text = record.Args[k];
-  // Held here: evaluating may run this same statement again and bind it anew.
-  const std::shared_ptr<BindingMemo> memo = record.Memo;
+  BindingMemo* memo = record.Memo.get();
+  const MemoPin pin(memo);
   const EvaluationPlan* plan = BoundPlan(memo, text, k);
   return plan ? EvaluatePlanned(*plan, memo->args[k]) : EvaluateCopy(text);
 }
 
 void EvaluateBoundArgumentInto(StatementRecord& record, size_t k, Variable& variable) {
   const ustring& text = record.Args[k];
-  const std::shared_ptr<BindingMemo> memo = record.Memo;
+  BindingMemo* memo = record.Memo.get();
+  const MemoPin pin(memo);
   if (const EvaluationPlan* plan = BoundPlan(memo, text, k)) {
     EvaluatePlannedInto(variable, *plan, memo->args[k]);
   } else {

@@ -145,6 +145,34 @@ const ustring_view kFunctionFormMessage =
     u"が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ "
     u"）を使って必要な情報を指定してください。";
 
+// Sets a local to positional argument k; true when the argument named a variable, which is then
+// passed whole (its value as it is, number included).
+bool BindPositional(Variable& local, const PositionalArgumentTexts& arguments, size_t k) {
+  const ustring& argument = arguments.texts[k];
+  if (argument.empty()) {
+    local.Clear();
+    return false;
+  }
+  if (const Variable* variable = FindVariable(argument, arguments.sites[k])) {
+    local.CopyFrom(*variable);
+    return true;
+  }
+  std::shared_ptr<const EvaluationPlan>& plan = arguments.plans[k];
+  if (!plan) plan = PlanEvaluation(argument);
+  EvaluatePlannedInto(local, *plan, argument);
+  return false;
+}
+
+// Runs a body with `locals` in view. The caller's locals are set aside meanwhile and come back
+// unchanged: nothing the callee runs can reach them, so moving the table aside is the same as
+// keeping a copy of it. The callee's locals come back in `locals`.
+void RunWithLocals(std::unique_ptr<VariableTable>& locals, int32_t unit, int32_t body) {
+  SwapLocals(locals);
+  Engine().LastResult.Clear();
+  RunBody(unit, body);
+  SwapLocals(locals);
+}
+
 }  // namespace
 
 void RunBody(const xxCmdData& procedure) {
@@ -201,14 +229,34 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   const int32_t body = found->Body;
   const bool copiesBack = !found->Name.empty() && found->Name.front() == u'!';
 
-  std::shared_ptr<const ParameterList> list;
+  // The usual call from an expression: the caller keeps its argument texts, one for each
+  // parameter, and nothing is copied back.
+  if (const ParameterList* list = found->Parameters.get();
+      list && list->positional && list->distinctNames && !copiesBack && keptArguments &&
+      *keptArguments && !(form == CallForm::kCommand && record) &&
+      (*keptArguments)->texts.size() >= list->parameters.size()) {
+    const PositionalArgumentTexts& arguments = **keptArguments;
+    const size_t count = list->parameters.size();
+    std::unique_ptr<VariableTable> locals = LocalTables().Take();
+    locals->HoldExactly(list->layout, list->names);
+    // `list` is not read again: an argument may run code that redefines this procedure.
+    for (size_t k = 0; k < count; ++k) {
+      BindPositional(*locals->At(static_cast<int32_t>(k)), arguments, k);
+    }
+    RunWithLocals(locals, unit, body);
+    LocalTables().Return(std::move(locals));
+    return true;
+  }
+
+  // The parameter list is read through the entry while nothing has run; an argument may run code
+  // that redefines this procedure, so a call that still needs the list then holds it.
+  std::shared_ptr<const ParameterList> heldList;
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
   std::unique_ptr<VariableTable> locals;
   if (!found->Value.empty()) {
     if (!found->Parameters) found->Parameters = Parameters(found->Value);
-    list = found->Parameters;
+    const ParameterList* list = found->Parameters.get();
     const bool positional = list->positional;
-    const std::vector<ProcedureParameter>& parameters = list->parameters;
     // Kept texts live as long as the caller's plan, which outlives the call.
     const PositionalArgumentTexts* positionalTexts = nullptr;
     ArgumentList heldTexts;
@@ -230,57 +278,50 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
       boundTexts = BindCallArguments(text, entry);
     }
     const std::vector<ustring>& texts = positional ? positionalTexts->texts : boundTexts;
+    const size_t count = list->parameters.size();
     // Arguments are read while the caller's locals are still in view.
     locals = LocalTables().Take();
     // Positional arguments for every parameter define every local, in order: the table is laid
     // out before, and each argument then sets its local.
-    const bool allPassed =
-        positional && list->distinctNames && texts.size() >= parameters.size();
+    const bool allPassed = positional && list->distinctNames && texts.size() >= count;
     if (allPassed) {
       locals->HoldExactly(list->layout, list->names);
     } else {
       locals->Clear();
     }
+    if (!allPassed || copiesBack) heldList = found->Parameters;
     auto local = [&](size_t k) -> Variable& {
-      return allPassed ? *locals->At(static_cast<int32_t>(k)) : locals->Obtain(parameters[k].name);
+      return allPassed ? *locals->At(static_cast<int32_t>(k))
+                       : locals->Obtain(heldList->parameters[k].name);
     };
-    if (copiesBack) passedVariables.resize(parameters.size());
-    for (size_t k = 0; k < parameters.size() && k < texts.size(); ++k) {
+    if (copiesBack) passedVariables.resize(count);
+    for (size_t k = 0; k < count && k < texts.size(); ++k) {
       const ustring& argument = texts[k];
-      // A particle that was not written leaves its parameter undefined, like a missing argument.
-      if (argument.empty()) {
-        if (!positional) continue;
-        local(k).Clear();
-      } else if (const Variable* variable =
-                     positional ? FindVariable(argument, positionalTexts->sites[k])
-                                : FindVariable(argument)) {
-        // A variable passed whole: its value as it is, number included.
+      if (positional) {
+        if (BindPositional(local(k), *positionalTexts, k) && copiesBack) {
+          passedVariables[k] = argument;
+        }
+      } else if (argument.empty()) {
+        // A particle that was not written leaves its parameter undefined, like a missing
+        // argument.
+      } else if (const Variable* variable = FindVariable(argument)) {
         local(k).CopyFrom(*variable);
         if (copiesBack) passedVariables[k] = argument;
-      } else if (positional) {
-        std::shared_ptr<const EvaluationPlan>& plan = positionalTexts->plans[k];
-        if (!plan) plan = PlanEvaluation(argument);
-        EvaluatePlannedInto(local(k), *plan, argument);
       } else {
         EvaluateInto(local(k), argument);
       }
     }
-    if (!allPassed && locals->Size() == parameters.size()) locals->SetLayout(list->layout);
+    if (!allPassed && locals->Size() == count) locals->SetLayout(heldList->layout);
   } else if (form == CallForm::kFunction && !arguments.empty()) {
     ShowError(kFunctionFormMessage, kIconWarning, found->Name);
     return true;
   }
 
-  // The caller's locals are set aside and come back unchanged: nothing the callee runs can reach
-  // them, so moving the table aside is the same as keeping a copy of it.
-  SwapLocals(locals);  // `locals` holds the caller's now
-  engine.LastResult.Clear();
-  RunBody(unit, body);
-  SwapLocals(locals);
+  RunWithLocals(locals, unit, body);
   std::unique_ptr<VariableTable> calleeLocals = std::move(locals);
 
-  if (copiesBack && calleeLocals && list) {
-    const std::vector<ProcedureParameter>& parameters = list->parameters;
+  if (copiesBack && calleeLocals && heldList) {
+    const std::vector<ProcedureParameter>& parameters = heldList->parameters;
     for (size_t k = 0; k < parameters.size() && k < passedVariables.size(); ++k) {
       if (!passedVariables[k]) continue;
       const Variable* local = calleeLocals->Find(parameters[k].name);
