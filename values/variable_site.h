@@ -11,7 +11,14 @@ class Variable;
 // Moves on whenever a name could come to find another variable than before: a variable is
 // added, a table is emptied or goes away, or the locals in view are replaced.
 extern uint64_t variableGeneration;
+// Moves on with it, except when the locals in view are only replaced: while it stays, every table
+// holds the same names as before.
+extern uint64_t namesGeneration;
 inline void VariablesChanged() {
+  ++variableGeneration;
+  ++namesGeneration;
+}
+inline void LocalsReplaced() {
   ++variableGeneration;
 }
 
@@ -28,6 +35,7 @@ struct VariableSite {
   int32_t slot = -1;           // the name's place among those locals; -1 not among them
   uint64_t globalVersion = 0;  // the global table's version when `global` was found
   Variable* global = nullptr;  // what the global table answered
+  uint64_t namesGeneration = 0;  // when `global` was last known to be the answer
 };
 
 }  // namespace wagora

@@ -202,6 +202,7 @@ void Variable::Reuse(ustring_view name) {
 }
 
 uint64_t variableGeneration = 1;
+uint64_t namesGeneration = 1;
 
 VariableTable::~VariableTable() {
   if (localsInView == this) localsInView = nullptr;
@@ -272,7 +273,7 @@ void SwapLocals(std::unique_ptr<VariableTable>& table) {
   Wgt& engine = Engine();
   engine.LocalVariables.swap(table);
   localsInView = engine.LocalVariables.get();
-  VariablesChanged();
+  LocalsReplaced();
 }
 
 Variable* FindVariable(ustring_view name) {
@@ -300,6 +301,7 @@ Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
       site.globalVersion = globals.Version();
     }
     site.variable = site.global;
+    site.namesGeneration = namesGeneration;
   }
   site.generation = variableGeneration;
   return site.variable;

@@ -95,7 +95,7 @@ uint64_t NextTableStamp();
 
 class VariableTable {
  public:
-  VariableTable() = default;
+  VariableTable() { VariablesChanged(); }
   VariableTable(const VariableTable&) = delete;
   VariableTable& operator=(const VariableTable&) = delete;
   ~VariableTable();
@@ -147,14 +147,19 @@ Variable* FindVariable(ustring_view name);
 Variable* FindVariableAnew(ustring_view name, VariableSite& site);
 inline Variable* FindVariable(ustring_view name, VariableSite& site) {
   if (site.generation == variableGeneration) return site.variable;
-  // Locals laid out as at the last look-up hold the name at the same place.
-  if (site.slot >= 0 && site.layout != 0 && localsInView &&
-      localsInView->Layout() == site.layout) {
+  // Locals laid out as at the last look-up hold the name at the same place, or do not hold it;
+  // then the global table answers as before while no table has changed its names.
+  const uint64_t layout = localsInView ? localsInView->Layout() : 1;
+  if (layout == 0 || layout != site.layout) return FindVariableAnew(name, site);
+  if (site.slot >= 0) {
     site.variable = localsInView->At(site.slot);
-    site.generation = variableGeneration;
-    return site.variable;
+  } else if (site.namesGeneration == namesGeneration) {
+    site.variable = site.global;
+  } else {
+    return FindVariableAnew(name, site);
   }
-  return FindVariableAnew(name, site);
+  site.generation = variableGeneration;
+  return site.variable;
 }
 
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
