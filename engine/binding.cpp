@@ -161,10 +161,9 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
 const std::vector<ustring>& BindStaticParticles(StatementRecord& record,
                                                 const std::vector<ustring>& particles) {
   // What BindParticles would find: the same particles, and the record as this binding left it
-  // with a marked text that binding does not change.
+  // (its marked text included) with a marked text that binding does not change.
   if (BindingMemo* memo = record.Memo.get();
-      memo && memo->staticList == &particles && record.BoundState == memo && memo->marksKept &&
-      SameText(record.Marked, memo->markedAfter)) {
+      memo && memo->staticList == &particles && record.BoundState == memo && memo->marksKept) {
     return memo->parts;
   }
   const std::vector<ustring>& parts = BindParticles(record, particles);
@@ -209,8 +208,9 @@ std::vector<ustring> BindParticlesAnew(StatementRecord& record,
 namespace {
 // The plan of argument k of the binding just made, kept with it; null when the argument text is
 // no longer the one bound.
-const EvaluationPlan* BoundPlan(BindingMemo* memo, const ustring& text, size_t k) {
-  if (!memo || k >= memo->args.size() || !SameText(memo->args[k], text)) return nullptr;
+const EvaluationPlan* BoundPlan(const StatementRecord& record, BindingMemo* memo, size_t k) {
+  if (!memo || k >= memo->args.size()) return nullptr;
+  if (record.BoundState != memo && !SameText(memo->args[k], record.Args[k])) return nullptr;
   if (memo->argPlans.size() <= k) memo->argPlans.resize(memo->args.size());
   if (!memo->argPlans[k]) memo->argPlans[k] = PlanEvaluation(memo->args[k]);
   return memo->argPlans[k].get();
@@ -221,7 +221,7 @@ ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
   const ustring& text = record.Args[k];
   BindingMemo* memo = record.Memo.get();
   const MemoPin pin(memo);
-  const EvaluationPlan* plan = BoundPlan(memo, text, k);
+  const EvaluationPlan* plan = BoundPlan(record, memo, k);
   return plan ? EvaluatePlanned(*plan, memo->args[k]) : EvaluateCopy(text);
 }
 
@@ -229,7 +229,7 @@ void EvaluateBoundArgumentInto(StatementRecord& record, size_t k, Variable& vari
   const ustring& text = record.Args[k];
   BindingMemo* memo = record.Memo.get();
   const MemoPin pin(memo);
-  if (const EvaluationPlan* plan = BoundPlan(memo, text, k)) {
+  if (const EvaluationPlan* plan = BoundPlan(record, memo, k)) {
     EvaluatePlannedInto(variable, *plan, memo->args[k]);
   } else {
     EvaluateInto(variable, text);

@@ -103,7 +103,10 @@ void LoopCommand(StatementRecord& live, RunContext&) {
   bool endless = false;
   if (StartsWith(record.Text, u"永遠に")) {
     record.Text = record.Text.substr(3);
-    if (StartsWith(record.Marked, u"永遠に")) record.Marked = record.Marked.substr(3);
+    if (StartsWith(record.Marked, u"永遠に")) {
+      record.Marked = record.Marked.substr(3);
+      record.BoundState = nullptr;
+    }
     endless = true;
   }
   std::vector<ustring> slots = {u"回", u"に", u"まで", u"から"};

@@ -54,7 +54,9 @@ struct StatementRecord {
   ustring Target;
   ustring Extra;
   std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
-  const BindingMemo* BoundState = nullptr;          // the memo whose result the fields hold now
+  // The memo whose result Marked, Args and the fields bound hold now; whatever else changes
+  // Marked or Args sets it back to null.
+  const BindingMemo* BoundState = nullptr;
   std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
   std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   VariableSite TargetSite;                          // assignments: what Verb found

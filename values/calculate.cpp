@@ -25,6 +25,7 @@ struct CalculationToken {
 
 struct CalculationProgram {
   std::vector<CalculationToken> tokens;
+  bool binary = false;  // two operands and an operator, the commonest shape
 };
 
 namespace {
@@ -220,6 +221,9 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     }
     program->tokens.push_back(std::move(token));
   }
+  const auto& steps = program->tokens;
+  program->binary = steps.size() == 3 && !steps[0].isOperator && !steps[1].isOperator &&
+                    steps[2].isOperator;
   return program;
 }
 
@@ -290,7 +294,44 @@ double Calculate(ustring_view text) {
   return Calculate(*program);
 }
 
+namespace {
+
+// Rounded to 15 decimal places; a value that large has no finer digits left to round, and an
+// integer is its own rounding.
+double Rounded(double value) {
+  const double scaled = value * 1e15;
+  if (!std::isfinite(scaled)) return 0;
+  if (std::fabs(scaled) >= 4503599627370496.0 || IsWholeUnder1e15(value)) return value;
+  return std::nearbyint(scaled) / 1e15;
+}
+
+// Two operands and an operator need no stack: each operand has a slot of its own that nothing
+// used before (an operand that does not read as a number leaves it 0), and a failing step leaves
+// the left operand.
+double CalculateBinary(const Token& left, const Token& right, const Token& op) {
+  double a = 0;
+  double b = 0;
+  if (left.text.empty()) {
+    a = left.code;
+  } else {
+    OperandValue(left, a);
+  }
+  if (right.text.empty()) {
+    b = right.code;
+  } else {
+    OperandValue(right, b);
+  }
+  double result;
+  return Rounded(Apply(static_cast<int>(op.code), a, b, result) ? result : a);
+}
+
+}  // namespace
+
 double Calculate(const CalculationProgram& program) {
+  if (program.binary) {
+    const Token* tokens = program.tokens.data();
+    return CalculateBinary(tokens[0], tokens[1], tokens[2]);
+  }
   // Short expressions keep their stack in place; long ones on the heap.
   constexpr size_t kInPlace = 32;
   double inPlace[kInPlace];
@@ -334,13 +375,7 @@ double Calculate(const CalculationProgram& program) {
     ++h;
   }
   if (used == 0) slots[0] = 0;
-  // Rounded to 15 decimal places; a value that large has no finer digits left to round.
-  // An integer is its own rounding.
-  const double value = slots[0];
-  const double scaled = value * 1e15;
-  if (!std::isfinite(scaled)) return 0;
-  if (std::fabs(scaled) >= 4503599627370496.0 || IsWholeUnder1e15(value)) return value;
-  return std::nearbyint(scaled) / 1e15;
+  return Rounded(slots[0]);
 }
 
 }  // namespace wagora
