@@ -1,7 +1,6 @@
 // Argument binding by particles.
 #include "engine/binding.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "values/brackets.h"
@@ -74,47 +73,7 @@ struct BindingMemo {
   std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
   bool marksKept = false;  // binding left the marked text as it was
   const std::vector<ustring>* staticList = nullptr;  // a static list known to equal `particles`
-  int pins = 0;  // arguments of this binding being evaluated
 };
-
-namespace {
-
-// Memos that a new binding replaced while one of their arguments was still being evaluated: kept
-// until the last such evaluation ends.
-std::vector<std::shared_ptr<BindingMemo>>& RetiredMemos() {
-  static std::vector<std::shared_ptr<BindingMemo>> retired;
-  return retired;
-}
-
-// Keeps the record's memo, whose plan and argument text an evaluation uses, alive while it runs:
-// evaluating may run this same statement again and bind it anew. (A plain count: holding a
-// shared_ptr copy would cost two atomic operations per evaluation.)
-class MemoPin {
- public:
-  explicit MemoPin(BindingMemo* memo) : memo_(memo) {
-    if (memo_) ++memo_->pins;
-  }
-  MemoPin(const MemoPin&) = delete;
-  MemoPin& operator=(const MemoPin&) = delete;
-  ~MemoPin() {
-    if (!memo_ || --memo_->pins > 0) return;
-    auto& retired = RetiredMemos();
-    if (retired.empty()) return;
-    const auto it = std::find_if(retired.begin(), retired.end(),
-                                 [&](const auto& memo) { return memo.get() == memo_; });
-    if (it != retired.end()) retired.erase(it);
-  }
-
- private:
-  BindingMemo* memo_;
-};
-
-void ReplaceMemo(StatementRecord& record, std::shared_ptr<BindingMemo> memo) {
-  if (record.Memo && record.Memo->pins > 0) RetiredMemos().push_back(std::move(record.Memo));
-  record.Memo = std::move(memo);
-}
-
-}  // namespace
 
 namespace {
 std::vector<ustring> BindParticlesAnew(StatementRecord& record,
@@ -145,7 +104,7 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
     record.BoundState = memo;
     return memo->parts;
   }
-  auto memo = std::make_shared<BindingMemo>();
+  auto memo = LocalRef<BindingMemo>::Make();
   memo->markedBefore = record.Marked;
   memo->particles = particles;
   memo->parts = BindParticlesAnew(record, particles, memo->object, memo->target);
@@ -153,9 +112,9 @@ const std::vector<ustring>& BindParticles(StatementRecord& record,
   memo->marksKept = SameText(memo->markedBefore, memo->markedAfter);
   memo->args = record.Args;
   memo->verb = record.Verb;
+  record.Memo = memo;
   record.BoundState = memo.get();
-  ReplaceMemo(record, memo);
-  return record.Memo->parts;
+  return memo->parts;
 }
 
 const std::vector<ustring>& BindStaticParticles(StatementRecord& record,
@@ -219,16 +178,17 @@ const EvaluationPlan* BoundPlan(const StatementRecord& record, BindingMemo* memo
 
 ustring EvaluateBoundArgument(StatementRecord& record, size_t k) {
   const ustring& text = record.Args[k];
-  BindingMemo* memo = record.Memo.get();
-  const MemoPin pin(memo);
+  // Held here: evaluating may run this same statement again and bind it anew.
+  const LocalRef<BindingMemo> held = record.Memo;
+  BindingMemo* memo = held.get();
   const EvaluationPlan* plan = BoundPlan(record, memo, k);
   return plan ? EvaluatePlanned(*plan, memo->args[k]) : EvaluateCopy(text);
 }
 
 void EvaluateBoundArgumentInto(StatementRecord& record, size_t k, Variable& variable) {
   const ustring& text = record.Args[k];
-  BindingMemo* memo = record.Memo.get();
-  const MemoPin pin(memo);
+  const LocalRef<BindingMemo> held = record.Memo;
+  BindingMemo* memo = held.get();
   if (const EvaluationPlan* plan = BoundPlan(record, memo, k)) {
     EvaluatePlannedInto(variable, *plan, memo->args[k]);
   } else {

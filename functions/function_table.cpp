@@ -50,12 +50,12 @@ void BuildFunctionTable(CommandTableType& table) {
 // Arguments bound to a function's particles depend only on the argument text: bound once per
 // text and joined with commas as the handler reads them.
 struct FunctionCallMemo {
-  std::unordered_map<ustring, std::shared_ptr<const ustring>, TextHashExact, SameTextEqual> bound;
+  std::unordered_map<ustring, LocalRef<const ustring>, TextHashExact, SameTextEqual> bound;
 };
 
 namespace {
 
-std::shared_ptr<const ustring> BoundArguments(const xxCmdData& entry, ustring_view arguments) {
+LocalRef<const ustring> BoundArguments(const xxCmdData& entry, ustring_view arguments) {
   if (!entry.CallMemo) entry.CallMemo = std::make_shared<FunctionCallMemo>();
   auto& bound = entry.CallMemo->bound;
   if (const auto it = bound.find(arguments); it != bound.end()) return it->second;
@@ -67,7 +67,7 @@ std::shared_ptr<const ustring> BoundArguments(const xxCmdData& entry, ustring_vi
     text += pieces[i];
   }
   if (bound.size() >= 10000) bound.clear();
-  auto shared = std::make_shared<const ustring>(std::move(text));
+  auto shared = LocalRef<const ustring>::Make(std::move(text));
   bound.emplace(ustring(arguments), shared);
   return shared;
 }
@@ -78,7 +78,7 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
                      FunctionSite* site) {
   notFound = false;
   const CommandTableType& table = Engine().FunctionTable;
-  if (site && site->entry.version != table.Version()) site->arguments.reset();
+  if (site && site->entry.version != table.Version()) site->arguments = nullptr;
   const xxCmdData* entry = site ? table.Find(name, site->entry) : table.Find(name);
   if (!entry) {
     ustring answer = LookupResourceTable(kAnswerWords, name);
@@ -86,9 +86,9 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
     return answer;
   }
   // Held here: the handler may call this same function and empty the memo, or the site's owner.
-  std::shared_ptr<const ustring> bound = site ? site->arguments : nullptr;
+  LocalRef<const ustring> bound = site ? site->arguments : nullptr;
   if (!bound) {
-    bound = entry->Joshi.empty() ? std::make_shared<const ustring>(arguments)
+    bound = entry->Joshi.empty() ? LocalRef<const ustring>::Make(arguments)
                                  : BoundArguments(*entry, arguments);
     if (site) site->arguments = bound;
   }

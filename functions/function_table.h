@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "engine/cmd_data.h"
+#include "values/local_ref.h"
 
 namespace wagora {
 
@@ -18,7 +18,7 @@ FunctionHandler FindFunctionHandler(ustring_view key);
 // the table's version stays the same) and the argument text bound to its particles.
 struct FunctionSite {
   CommandTableType::Site entry;
-  std::shared_ptr<const ustring> arguments;  // bound for `entry`
+  LocalRef<const ustring> arguments;  // bound for `entry`
 };
 
 // Calls the function `name` with its argument text; `notFound` is set when there is no such

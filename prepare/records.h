@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "values/local_ref.h"
 #include "values/text.h"
 #include "values/variable_site.h"
 
@@ -53,7 +54,7 @@ struct StatementRecord {
   ustring Object;
   ustring Target;
   ustring Extra;
-  std::shared_ptr<BindingMemo> Memo;  // derived from the fields above; never changes what runs
+  LocalRef<BindingMemo> Memo;  // derived from the fields above; never changes what runs
   // The memo whose result Marked, Args and the fields bound hold now; whatever else changes
   // Marked or Args sets it back to null.
   const BindingMemo* BoundState = nullptr;

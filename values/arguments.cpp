@@ -7,6 +7,7 @@
 
 #include "values/brackets.h"
 #include "values/evaluate.h"
+#include "values/local_ref.h"
 #include "values/number.h"
 
 namespace wagora {
@@ -21,20 +22,19 @@ struct SplitText {
   std::vector<std::shared_ptr<const EvaluationPlan>> plans;  // made at the first evaluation
 };
 
-std::shared_ptr<SplitText> CutArguments(ustring_view text) {
-  static std::unordered_map<ustring, std::shared_ptr<SplitText>, TextHashExact, SameTextEqual>
-      cache;
+LocalRef<SplitText> CutArguments(ustring_view text) {
+  static std::unordered_map<ustring, LocalRef<SplitText>, TextHashExact, SameTextEqual> cache;
   // Most calls pass the same argument text from the same place again: a few recent texts are
   // found by where they lie, and confirmed by comparing, before any hashing.
-  static std::shared_ptr<SplitText> recent[64];
-  std::shared_ptr<SplitText>& slot =
+  static LocalRef<SplitText> recent[64];
+  LocalRef<SplitText>& slot =
       recent[(reinterpret_cast<uintptr_t>(text.data()) >> 4 ^ text.size()) % 64];
   if (slot && SameText(slot->text, text)) return slot;
   if (const auto it = cache.find(text); it != cache.end()) {
     slot = it->second;
     return slot;
   }
-  auto split = std::make_shared<SplitText>();
+  auto split = LocalRef<SplitText>::Make();
   split->text = ustring(text);
   // Separators are found in a normalised copy; the pieces are cut from the text as written.
   ustring copy(text);
@@ -64,7 +64,7 @@ std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t max
   std::vector<ustring> pieces;
   if (maxPieces == 0) return pieces;
   // Held here: evaluating a piece may split other texts and empty the cache.
-  const std::shared_ptr<SplitText> split = CutArguments(text);
+  const LocalRef<SplitText> split = CutArguments(text);
   const size_t count = std::min(maxPieces, split->pieces.size());
   pieces.reserve(count);
   if (!evaluate) {
