@@ -65,17 +65,16 @@ template <typename Value>
 class TextCache {
  public:
   template <typename Make>
-  std::shared_ptr<const Value> Get(ustring_view text, Make&& make) {
+  LocalRef<const Value> Get(ustring_view text, Make&& make) {
     if (const auto it = entries_.find(text); it != entries_.end()) return it->second;
     if (entries_.size() >= 20000) entries_.clear();
-    auto value = std::make_shared<const Value>(make());
+    auto value = LocalRef<const Value>::Make(make());
     entries_.emplace(ustring(text), value);
     return value;
   }
 
  private:
-  std::unordered_map<ustring, std::shared_ptr<const Value>, TextHashExact, SameTextEqual>
-      entries_;
+  std::unordered_map<ustring, LocalRef<const Value>, TextHashExact, SameTextEqual> entries_;
 };
 
 PositionalArgumentTexts PositionalArgumentsAnew(ustring text) {
@@ -99,7 +98,7 @@ ArgumentList PositionalArguments(ustring_view text) {
   return cache.Get(text, [&] { return PositionalArgumentsAnew(ustring(text)); });
 }
 
-std::shared_ptr<const ParameterList> Parameters(const ustring& text) {
+LocalRef<const ParameterList> Parameters(const ustring& text) {
   static TextCache<ParameterList> cache;
   return cache.Get(text, [&] {
     ParameterList list;
@@ -166,7 +165,9 @@ bool BindPositional(Variable& local, const PositionalArgumentTexts& arguments, s
 // Runs a body with `locals` in view. The caller's locals are set aside meanwhile and come back
 // unchanged: nothing the callee runs can reach them, so moving the table aside is the same as
 // keeping a copy of it. The callee's locals come back in `locals`.
-void RunWithLocals(std::unique_ptr<VariableTable>& locals, int32_t unit, int32_t body) {
+// Inlined into both paths of a call: one frame less per level of a recursion.
+[[gnu::always_inline]] inline void RunWithLocals(std::unique_ptr<VariableTable>& locals,
+                                                 int32_t unit, int32_t body) {
   SwapLocals(locals);
   Engine().LastResult.Clear();
   RunBody(unit, body);
@@ -229,18 +230,19 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   const int32_t body = found->Body;
   const bool copiesBack = !found->Name.empty() && found->Name.front() == u'!';
 
+  // Held: an argument or the body may run code that redefines this procedure.
+  if (!found->Value.empty() && !found->Parameters) found->Parameters = Parameters(found->Value);
+  const LocalRef<const ParameterList> list = found->Parameters;
+
   // The usual call from an expression: the caller keeps its argument texts, one for each
   // parameter, and nothing is copied back.
-  if (const ParameterList* list = found->Parameters.get();
-      list && list->positional && list->distinctNames && !copiesBack && keptArguments &&
+  if (list && list->positional && list->distinctNames && !copiesBack && keptArguments &&
       *keptArguments && !(form == CallForm::kCommand && record) &&
       (*keptArguments)->texts.size() >= list->parameters.size()) {
     const PositionalArgumentTexts& arguments = **keptArguments;
-    const size_t count = list->parameters.size();
     std::unique_ptr<VariableTable> locals = LocalTables().Take();
     locals->HoldExactly(list->layout, list->names);
-    // `list` is not read again: an argument may run code that redefines this procedure.
-    for (size_t k = 0; k < count; ++k) {
+    for (size_t k = 0; k < list->parameters.size(); ++k) {
       BindPositional(*locals->At(static_cast<int32_t>(k)), arguments, k);
     }
     RunWithLocals(locals, unit, body);
@@ -248,14 +250,9 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     return true;
   }
 
-  // The parameter list is read through the entry while nothing has run; an argument may run code
-  // that redefines this procedure, so a call that still needs the list then holds it.
-  std::shared_ptr<const ParameterList> heldList;
   std::vector<std::optional<ustring>> passedVariables;  // the variable named by each argument
   std::unique_ptr<VariableTable> locals;
-  if (!found->Value.empty()) {
-    if (!found->Parameters) found->Parameters = Parameters(found->Value);
-    const ParameterList* list = found->Parameters.get();
+  if (list) {
     const bool positional = list->positional;
     // Kept texts live as long as the caller's plan, which outlives the call.
     const PositionalArgumentTexts* positionalTexts = nullptr;
@@ -289,10 +286,9 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     } else {
       locals->Clear();
     }
-    if (!allPassed || copiesBack) heldList = found->Parameters;
     auto local = [&](size_t k) -> Variable& {
       return allPassed ? *locals->At(static_cast<int32_t>(k))
-                       : locals->Obtain(heldList->parameters[k].name);
+                       : locals->Obtain(list->parameters[k].name);
     };
     if (copiesBack) passedVariables.resize(count);
     for (size_t k = 0; k < count && k < texts.size(); ++k) {
@@ -311,7 +307,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
         EvaluateInto(local(k), argument);
       }
     }
-    if (!allPassed && locals->Size() == count) locals->SetLayout(heldList->layout);
+    if (!allPassed && locals->Size() == count) locals->SetLayout(list->layout);
   } else if (form == CallForm::kFunction && !arguments.empty()) {
     ShowError(kFunctionFormMessage, kIconWarning, found->Name);
     return true;
@@ -320,8 +316,8 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
   RunWithLocals(locals, unit, body);
   std::unique_ptr<VariableTable> calleeLocals = std::move(locals);
 
-  if (copiesBack && calleeLocals && heldList) {
-    const std::vector<ProcedureParameter>& parameters = heldList->parameters;
+  if (copiesBack && calleeLocals && list) {
+    const std::vector<ProcedureParameter>& parameters = list->parameters;
     for (size_t k = 0; k < parameters.size() && k < passedVariables.size(); ++k) {
       if (!passedVariables[k]) continue;
       const Variable* local = calleeLocals->Find(parameters[k].name);

@@ -6,6 +6,7 @@
 
 #include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/local_ref.h"
 #include "values/variable_site.h"
 
 namespace wagora {
@@ -24,7 +25,7 @@ struct PositionalArgumentTexts {
   mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
   mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
 };
-using ArgumentList = std::shared_ptr<const PositionalArgumentTexts>;
+using ArgumentList = LocalRef<const PositionalArgumentTexts>;
 
 // What a name found in the procedure table.
 using ProcedureSite = CommandTableType::Site;
