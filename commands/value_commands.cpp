@@ -167,15 +167,14 @@ const HandlerRow kRows[] = {
 
 void AssignValue(ustring_view target, const ustring& valueText,
                  std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
-  std::shared_ptr<const EvaluationPlan> plan;
-  if (kept) {
-    if (!*kept) *kept = PlanEvaluation(valueText);
-    plan = *kept;  // held here: the value may run this same statement again
-  } else {
-    plan = PlanEvaluation(valueText);
-  }
-  if (TryQuickAssignment(target, *plan, targetSite)) return;
-  StoreVariable(target, EvaluatePlanned(*plan, valueText));
+  // A plan kept by the statement stays with it for good, though the value may run this same
+  // statement again; one found by its text is held here, as the cache may let it go meanwhile.
+  std::shared_ptr<const EvaluationPlan> held;
+  if (kept && !*kept) *kept = PlanEvaluation(valueText);
+  if (!kept) held = PlanEvaluation(valueText);
+  const EvaluationPlan& plan = kept ? **kept : *held;
+  if (TryQuickAssignment(target, plan, targetSite)) return;
+  StoreVariable(target, EvaluatePlanned(plan, valueText));
 }
 
 const std::span<const HandlerRow> kValueCommandTable(kRows);

@@ -44,10 +44,7 @@ struct Counter {
     if (!counting) return false;
     const Variable* variable = FindVariable(name, site);
     double old = 0;
-    if (variable) {
-      const auto number = variable->Number();
-      old = number ? *number : ToNumber(variable->Value());
-    }
+    if (variable && !variable->NumberInto(old)) old = ToNumber(variable->Value());
     StoreNumber(name, old + 1, &site);
     return hasLimit ? old >= limit : old == limit;
   }

@@ -447,24 +447,26 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
     return true;
   }
   if (plan->kind != Plan::kConcat) return false;
-  const PlanPointer first = PlanFor(plan->parts.front());
+  if (plan->partPlans.size() != plan->parts.size()) plan->partPlans.resize(plan->parts.size());
+  PlanPointer& first = plan->partPlans.front();
+  if (!first) first = PlanFor(plan->parts.front());
   if (first->kind != Plan::kResolve || !first->args.empty() ||
       !EqualsIgnoreCase(first->name, target)) {
     return false;
   }
-  Variable* variable = FindVariable(target);
+  auto find = [&] { return targetSite ? FindVariable(target, *targetSite) : FindVariable(target); };
+  Variable* variable = find();
   if (!variable) return false;
   ustring tail;
   std::optional<ustring> before;
   {
     AppendWatch watch(variable);
     for (size_t i = 1; i < plan->parts.size(); ++i) {
-      ustring piece = plan->parts[i];
-      tail += Evaluate(piece);
+      tail += EvaluateKept(plan->parts[i], plan->partPlans[i]);
     }
     before = watch.Saved();
   }
-  if (!before && FindVariable(target) == variable) {
+  if (!before && find() == variable) {
     variable->Append(tail);
   } else {
     // The pieces changed the variable, or what the name refers to: store the long way.
