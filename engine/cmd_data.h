@@ -30,7 +30,7 @@ struct xxCmdData {
   ustring Value;                     // procedures: parameter text
   int16_t Num = 0;                   // procedures: unit holding the body
   mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
-  mutable LocalRef<const ParameterList> Parameters;  // procedures: made at the first call
+  mutable LocalRef<const ParameterList> Parameters;    // procedures: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;

@@ -107,6 +107,7 @@ LocalRef<const ParameterList> Parameters(const ustring& text) {
       list.particles.push_back(parameter.particle);
       list.names.push_back(parameter.name);
     }
+    // Names are the same when a table of locals takes them for the same.
     VariableTable probe;
     for (const ustring& name : list.names) probe.Obtain(name);
     list.distinctNames = probe.Size() == list.names.size();

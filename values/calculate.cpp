@@ -222,8 +222,8 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     program->tokens.push_back(std::move(token));
   }
   const auto& steps = program->tokens;
-  program->binary = steps.size() == 3 && !steps[0].isOperator && !steps[1].isOperator &&
-                    steps[2].isOperator;
+  program->binary =
+      steps.size() == 3 && !steps[0].isOperator && !steps[1].isOperator && steps[2].isOperator;
   return program;
 }
 

@@ -30,7 +30,8 @@ class LocalRef {
     if (count_) ++count_->count;
   }
   LocalRef(LocalRef&& other) noexcept
-      : count_(std::exchange(other.count_, nullptr)), value_(std::exchange(other.value_, nullptr)) {}
+      : count_(std::exchange(other.count_, nullptr)),
+        value_(std::exchange(other.value_, nullptr)) {}
   LocalRef& operator=(LocalRef other) noexcept {
     std::swap(count_, other.count_);
     std::swap(value_, other.value_);

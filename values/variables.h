@@ -95,6 +95,8 @@ uint64_t NextTableStamp();
 
 class VariableTable {
  public:
+  // A new table may stand where another one was (a new engine's globals): names are looked up
+  // again.
   VariableTable() { VariablesChanged(); }
   VariableTable(const VariableTable&) = delete;
   VariableTable& operator=(const VariableTable&) = delete;

@@ -49,12 +49,11 @@ TEST(NumberTest, ExactIntegersAreWholeAndUnder1e15) {
     bool whole;  // IsWholeUnder1e15
     bool exact;  // IsExactInteger
   } cases[] = {
-      {0, true, true},           {-0.0, true, false},       {7, true, true},
-      {-7, true, true},          {999999999999999, true, true},
-      {-999999999999999, true, true},                       {1e15, false, false},
-      {-1e15, false, false},     {0.5, false, false},       {-2.5, false, false},
-      {1e300, false, false},     {inf, false, false},       {-inf, false, false},
-      {std::nan(""), false, false},
+      {0, true, true},      {-0.0, true, false},           {7, true, true},
+      {-7, true, true},     {999999999999999, true, true}, {-999999999999999, true, true},
+      {1e15, false, false}, {-1e15, false, false},         {0.5, false, false},
+      {-2.5, false, false}, {1e300, false, false},         {inf, false, false},
+      {-inf, false, false}, {std::nan(""), false, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsWholeUnder1e15(c.value), c.whole) << c.value;
