@@ -41,7 +41,7 @@ void PatternSearchCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   std::vector<ustring> matches;
   if (const auto failure = platform::FindAllMatches(pattern, subject, true, matches)) {
-    engine.LastResult.Set({});
+    engine.LastResult.Clear();
     ShowNumberedError(kMessageBadPattern, kIconError, IntToText(failure->number));
     return;
   }
@@ -55,7 +55,7 @@ void PatternSubmatchCommand(StatementRecord& record, RunContext&) {
   bool found = false;
   std::vector<ustring> groups;
   if (const auto failure = platform::FirstMatchGroups(pattern, subject, false, found, groups)) {
-    engine.LastResult.Set({});
+    engine.LastResult.Clear();
     ShowNumberedError(kMessageBadPattern, kIconError,
                       IntToText(failure->number) + u":" + failure->description);
     return;

@@ -37,7 +37,7 @@ void PutCommand(StatementRecord& record, RunContext&) {
 void CalculateCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   const auto value = ReadVariable(record.Object);
-  engine.LastResult.Set(NumberToText(Calculate(value ? *value : record.Object)));
+  engine.LastResult.SetCalculated(Calculate(value ? *value : record.Object));
 }
 
 // 足せ adds in 16 bits; 引け subtracts a 32-bit amount. Either ends quietly when a value does not

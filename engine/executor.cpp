@@ -48,7 +48,7 @@ void ExecuteCommand(Wgt& engine, StatementRecord& record) {
   // plain run, so the verb is looked up as written.
   const xxCmdData* entry = engine.CommandTable.Find(record.Verb);
   if (!entry) {
-    engine.LastResult.Set({});
+    engine.LastResult.Clear();
     if (CallProcedure(record.Text, {}, CallForm::kCommand, &record)) {
       record.Kind = kKindProcedureCall;
       return;
@@ -57,7 +57,7 @@ void ExecuteCommand(Wgt& engine, StatementRecord& record) {
       record.Kind = kKindProcedureCallArgs;
       return;
     }
-    engine.LastResult.Set({});
+    engine.LastResult.Clear();
     entry = FindCommandInside(engine.CommandTable, record.Verb);
   }
   if (entry) {

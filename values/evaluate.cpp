@@ -34,7 +34,8 @@ struct EvaluationPlan {
   ustring trimmed;  // what the caller's text becomes
   ustring value;    // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
   std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
-  mutable std::vector<std::shared_ptr<const EvaluationPlan>> partPlans;  // kConcat, made at use
+  // kConcat: the plan of each part, made at its first evaluation.
+  mutable std::vector<std::shared_ptr<const EvaluationPlan>> partPlans;
   bool literal = false;              // kEmbed: the text is a literal
   std::vector<EmbeddedPiece> embeds;  // kEmbed: each "［］" in order, with the text before it
   ustring embedTail;                 // kEmbed: the text after the last one
@@ -146,6 +147,7 @@ PlanPointer MakePlan(const ustring& original) {
     if (!brackets.Inside(0, text.size(), amp + 1)) {
       plan->kind = Plan::kConcat;
       plan->parts = ConcatParts(text, amp, brackets);
+      plan->partPlans.resize(plan->parts.size());
       return plan;
     }
   }
@@ -284,7 +286,6 @@ ustring EvaluateWith(const Plan& plan) {
       return {};
     case Plan::kConcat: {
       ustring result;
-      if (plan.partPlans.size() != plan.parts.size()) plan.partPlans.resize(plan.parts.size());
       for (size_t k = 0; k < plan.parts.size(); ++k) {
         result += EvaluateKept(plan.parts[k], plan.partPlans[k]);
       }
@@ -356,13 +357,7 @@ void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring
   }
   DepthGuard guard;
   if (plan.kind == Plan::kArithmetic) {
-    const double number = Calculate(*plan.program);
-    // An integer's text reads back as the same number: the text can wait until it is read.
-    if (IsExactInteger(number)) {
-      variable.SetExactNumber(number);
-    } else {
-      variable.Set(NumberToText(number));
-    }
+    variable.SetCalculated(Calculate(*plan.program));
     return;
   }
   if (plan.kind == Plan::kResolve) {
@@ -447,7 +442,6 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
     return true;
   }
   if (plan->kind != Plan::kConcat) return false;
-  if (plan->partPlans.size() != plan->parts.size()) plan->partPlans.resize(plan->parts.size());
   PlanPointer& first = plan->partPlans.front();
   if (!first) first = PlanFor(plan->parts.front());
   if (first->kind != Plan::kResolve || !first->args.empty() ||

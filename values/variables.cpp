@@ -143,6 +143,12 @@ void Variable::SetNumber(ustring text, double number) {
   numberState_ = 1;
 }
 
+void Variable::SetNumberText(double number) {
+  ustring text = NumberToText(number);
+  const double stored = ParseNumber(text).value_or(0);
+  SetNumber(std::move(text), stored);
+}
+
 void Variable::CopyFrom(const Variable& other) {
   if (other.textPending_) {
     SetExactNumber(other.number_);
@@ -380,14 +386,7 @@ void StoreNumberAnew(ustring_view name, double number, VariableSite* site) {
     variable = site ? FindVariable(name, *site) : FindVariable(name);
     if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
   }
-  // An integer's text reads back as the same number: the text can wait until it is read.
-  if (IsExactInteger(number)) {
-    variable->SetExactNumber(number);
-    return;
-  }
-  ustring text = NumberToText(number);
-  const double stored = ParseNumber(text).value_or(0);
-  variable->SetNumber(std::move(text), stored);
+  variable->SetCalculated(number);
 }
 
 void StoreVariable(ustring_view target, ustring value) {

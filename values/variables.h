@@ -41,6 +41,9 @@ class Variable {
   // Sets a number whose text is exact (an integer of at most 15 digits). The text is written
   // only when something reads it: a counter that is only calculated with never needs it.
   inline void SetExactNumber(double number);
+  // Sets a calculated number: an integer as above, any other number as its text with the number
+  // that text reads as.
+  inline void SetCalculated(double number);
   // Takes another variable's value, with the number it reads as.
   void CopyFrom(const Variable& other);
   // Appends in place (amortised constant time per piece).
@@ -76,6 +79,7 @@ class Variable {
     if (dictionary_ || cells_) DropIndexes();
   }
   void DropIndexes();
+  void SetNumberText(double number);
   std::optional<double> ReadNumber() const;
   void WriteNumberText() const;
   // A change the indexes follow themselves.
@@ -174,9 +178,8 @@ ustring ReadVariable(const Variable& variable, ustring_view indexText);
 void StoreNumberAnew(ustring_view name, double number, VariableSite* site);
 inline void StoreNumber(ustring_view name, double number, VariableSite* site = nullptr) {
   // Into a variable found before, the quick way.
-  if (site && site->generation == variableGeneration && site->variable &&
-      IsExactInteger(number)) {
-    site->variable->SetExactNumber(number);
+  if (site && site->generation == variableGeneration && site->variable) {
+    site->variable->SetCalculated(number);
     return;
   }
   StoreNumberAnew(name, number, site);
@@ -228,6 +231,14 @@ inline void Variable::SetExactNumber(double number) {
   number_ = number;
   numberState_ = 1;
   textPending_ = true;
+}
+
+inline void Variable::SetCalculated(double number) {
+  if (IsExactInteger(number)) {
+    SetExactNumber(number);
+  } else {
+    SetNumberText(number);
+  }
 }
 
 }  // namespace wagora
