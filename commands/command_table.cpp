@@ -5,6 +5,7 @@
 
 #include "commands/archives.h"
 #include "commands/array_commands.h"
+#include "commands/create_command.h"
 #include "commands/files.h"
 #include "commands/general.h"
 #include "commands/http.h"
@@ -12,6 +13,7 @@
 #include "commands/settings.h"
 #include "commands/show.h"
 #include "commands/string_commands.h"
+#include "commands/system_commands.h"
 #include "commands/value_commands.h"
 #include "commands/vocabulary.h"
 #include "engine/conditions.h"
@@ -29,20 +31,10 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,
-    kBranchCommandTable,
-    kNestedScriptCommandTable,
-    kExternalCommandTable,
-    kRestoreCommandTable,
-    kHttpCommandTable,
-    kShowCommandTable,
-    kValueCommandTable,
-    kStringCommandTable,
-    kArrayCommandTable,
-    kGeneralCommandTable,
-    kFileCommandTable,
-    kArchiveCommandTable,
-    kSettingsCommandTable,
+    kFlowCommandTable,    kBranchCommandTable,  kNestedScriptCommandTable, kExternalCommandTable,
+    kRestoreCommandTable, kHttpCommandTable,    kShowCommandTable,         kValueCommandTable,
+    kStringCommandTable,  kArrayCommandTable,   kGeneralCommandTable,      kFileCommandTable,
+    kCreateCommandTable,  kArchiveCommandTable, kSettingsCommandTable,     kSystemCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
@@ -73,6 +65,10 @@ void Build(CommandTableType& table, std::span<const VocabularyRow> rows,
 }
 
 }  // namespace
+
+std::span<const std::span<const HandlerRow>> CommandFamilies() {
+  return kCommandFamilies;
+}
 
 CommandHandler FindCommandHandler(ustring_view key) {
   return FindIn(kCommandFamilies, key);

@@ -79,6 +79,7 @@ int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, i
     default:
       break;  // 2 and 3: OK only
   }
+  engine.ErrorBoxShown = true;
   const int answer = engine.Ui().MessageBox(shown, engine.Title(), style);
   if (answer == platform::kAnswerCancel) {
     engine.StopRequested = true;

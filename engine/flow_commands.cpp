@@ -278,10 +278,16 @@ void IdleCommand(StatementRecord&, RunContext&) {
   }
 }
 
-// 終了 without an argument ends the script; shutting the computer down comes with the system
-// commands.
-void EndCommand(StatementRecord& record, RunContext&) {
-  if (record.Object.empty()) Engine().StopRequested = true;
+CommandHandler shutDown = nullptr;
+
+// 終了 without an argument ends the script; with the bare word ウィンドウズ it shuts the computer
+// down through the system commands; with anything else it does nothing.
+void EndCommand(StatementRecord& record, RunContext& context) {
+  if (record.Object.empty()) {
+    Engine().StopRequested = true;
+  } else if (record.Object == u"ウィンドウズ" && shutDown) {
+    shutDown(record, context);
+  }
 }
 
 }  // namespace
@@ -292,5 +298,9 @@ const HandlerRow kFlowCommands[] = {
     {u"終了", EndCommand},
 };
 const std::span<const HandlerRow> kFlowCommandTable(kFlowCommands);
+
+void SetShutDownHandler(CommandHandler handler) {
+  shutDown = handler;
+}
 
 }  // namespace wagora

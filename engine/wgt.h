@@ -77,6 +77,8 @@ class Wgt {
   int32_t CallDepth = 0;             // nesting of procedure bodies, against runaway recursion
 
   ErrorInfoData ErrorInfo;
+  // An error box was shown during the run: the run then ends with an exit status that says so.
+  bool ErrorBoxShown = false;
 
   CommandTableType CommandTable;
   CommandTableType FunctionTable;

@@ -16,14 +16,13 @@
 #include "values/evaluate.h"
 #include "values/number.h"
 #include "values/tables.h"
+#include "wagora_version.h"
 
 namespace wagora {
 
 namespace {
 
 constexpr int kMessageBoxKinds = 201;
-// The revision of this runtime in the version text "1.2.<revision>".
-constexpr int kRevision = 0;
 
 ustring JoinWithCommas(const std::vector<ustring>& items) {
   ustring joined;
@@ -65,8 +64,9 @@ void ChannelMessageFunction(ustring& result, const ustring&) {
   result = LastChannelMessage();
 }
 
+// "1.2." and the revision: the version the build declares, the same that --version prints.
 void VersionFunction(ustring& result, const ustring&) {
-  result = u"1.2." + IntToText(kRevision);
+  result = FromUtf8(WAGORA_VERSION);
 }
 
 // The modification time of the runtime's own executable (of the packaged program when it is

@@ -10,18 +10,50 @@
 
 #include "engine/wgt.h"
 #include "host/packaging.h"
+#include "host/script_text.h"
 #include "platform/os.h"
 #include "platform/window_system.h"
+#include "wagora_version.h"
 
 namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitCancelled = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitErrorShown = 3;
+
+constexpr const char* kUsage = "usage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]\n";
 
 void Usage(const char* problem) {
-  std::fprintf(stderr, "wagoto: %s\nusage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]\n",
-               problem);
+  std::fprintf(stderr, "wagoto: %s\n%s", problem, kUsage);
+}
+
+void Help() {
+  std::printf(
+      "%s"
+      "       wagoto --help | --version\n"
+      "Runs a Wagoto script. Without SCRIPT, asks for one.\n"
+      "\n"
+      "  --headless  run without windows: message boxes are written to standard output and\n"
+      "              answered on standard input\n"
+      "  --help      show this help and exit\n"
+      "  --version   show the version and exit\n"
+      "  --          end of the options: the next argument is the script\n"
+      "\n"
+      "A first line beginning with #! is skipped, so scripts can be made executable.\n"
+      "WAGOTO_DRY_SYSTEM=1 prints restart, poweroff, logout and suspend requests instead of\n"
+      "making them.\n"
+      "\n"
+      "Exit status: 0 the script ended; 1 it was stopped with Cancel in an error box;\n"
+      "2 a command-line error (an unknown option, a missing or unreadable script);\n"
+      "3 the script ended after showing at least one error box.\n",
+      kUsage);
+}
+
+// A job that runs scripts learns from the status whether anything went wrong on the way.
+int ExitStatus(const wagora::Wgt& engine) {
+  if (engine.RunState == wagora::kCancelled) return kExitCancelled;
+  return engine.ErrorBoxShown ? kExitErrorShown : kExitOk;
 }
 
 // Arguments after the script, as one command line (arguments with blanks quoted).
@@ -72,7 +104,7 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
   engine.Run(*program, FromUtf8(exePath), false);
   RemoveAttachments();
   std::fflush(stdout);
-  return engine.RunState == kCancelled ? kExitCancelled : kExitOk;
+  return ExitStatus(engine);
 }
 
 }  // namespace
@@ -96,6 +128,12 @@ int main(int argc, char** argv) {
     }
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--help") {
+      Help();
+      return kExitOk;
+    } else if (arg == "--version") {
+      std::printf("wagoto %s\n", WAGORA_VERSION);
+      return kExitOk;
     } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
       Usage(("unknown option " + arg).c_str());
       return kExitUsage;
@@ -135,17 +173,21 @@ int main(int argc, char** argv) {
   }
   (void)runForm;
 
-  ustring path = FromUtf8(script);
-  ustring unquoted = path;
+  ustring unquoted = FromUtf8(script);
   if (unquoted.size() >= 2 && unquoted.front() == u'"' && unquoted.back() == u'"') {
     unquoted = unquoted.substr(1, unquoted.size() - 2);
   }
-  if (!platform::FileExists(platform::NativePath(unquoted))) {
-    std::fprintf(stderr, "wagoto: cannot read script file: %s\n", script.c_str());
+  // A script that cannot be read is the command line's error: running it as an empty script
+  // would pass the mistake off as a clean run.
+  int error = 0;
+  const std::optional<ustring> program = ReadScriptFile(unquoted, &error);
+  if (!program) {
+    std::fprintf(stderr, "wagoto: cannot read script file: %s: %s\n", script.c_str(),
+                 std::strerror(error));
     return kExitUsage;
   }
   engine.StartupArguments = FromUtf8(JoinArguments(arguments));
-  engine.RunFile(path, false);
+  engine.Run(*program, unquoted, false);
   std::fflush(stdout);
-  return engine.RunState == kCancelled ? kExitCancelled : kExitOk;
+  return ExitStatus(engine);
 }

@@ -1,12 +1,15 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
 #include "commands/channel.h"
 #include "commands/command_table.h"
-#include "functions/function_table.h"
+#include "commands/system_commands.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
+#include "engine/flow_commands.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"
+#include "functions/function_table.h"
+#include "host/packaging.h"
 #include "host/script_text.h"
 #include "platform/os.h"
 #include "platform/settings_store.h"
@@ -25,6 +28,10 @@ Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   BuildCommandTable(CommandTable);
   BuildFunctionTable(FunctionTable);
   BuildSettingTable(SettingTable);
+  // 終了 is a flow command of the engine, but with ウィンドウズ it is a system request; and a
+  // system request may end the process before a packaged program could remove its files.
+  SetShutDownHandler(ShutDownCommand);
+  SetSystemRequestPreparation(RemoveAttachments);
   Context.Engine = this;
 }
 
@@ -78,6 +85,7 @@ void Wgt::TearDown() {
 
 void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
   currentEngine = this;
+  if (!preserve) ErrorBoxShown = false;
   ReadProtectionSetting();
   if (!preserve) {
     if (!fileName.empty()) {

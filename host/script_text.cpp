@@ -1,7 +1,10 @@
 // Script files: encoding detection and line-break normalisation.
 #include "host/script_text.h"
 
+#include <limits>
+
 #include "encoding/cp932.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace wagora {
@@ -15,6 +18,12 @@ ustring DecodeScriptBytes(std::string_view bytes) {
   } else {
     text = DecodeCp932(bytes);
   }
+  // A first line "#!/usr/bin/env wagoto" lets the script be started as a program. It is emptied,
+  // not removed, so that the lines after it keep their numbers in error messages.
+  if (StartsWith(text, u"#!")) {
+    const size_t end = text.find_first_of(u"\r\n");
+    text.erase(0, end == ustring::npos ? text.size() : end);
+  }
   ustring normalised;
   normalised.reserve(text.size() + text.size() / 16);
   for (size_t i = 0; i < text.size(); ++i) {
@@ -24,10 +33,13 @@ ustring DecodeScriptBytes(std::string_view bytes) {
   return normalised;
 }
 
-std::optional<ustring> ReadScriptFile(ustring_view path) {
-  const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
-  if (!bytes) return std::nullopt;
-  return DecodeScriptBytes(*bytes);
+std::optional<ustring> ReadScriptFile(ustring_view path, int* error) {
+  std::string bytes;
+  const int failure = platform::ReadWholeFile(platform::NativePath(path), bytes,
+                                              std::numeric_limits<size_t>::max());
+  if (error) *error = failure;
+  if (failure != 0) return std::nullopt;
+  return DecodeScriptBytes(bytes);
 }
 
 }  // namespace wagora

@@ -9,10 +9,12 @@
 namespace wagora {
 
 // Decodes script bytes: UTF-8 when they carry a byte-order mark or are well-formed UTF-8 with
-// non-ASCII bytes, code page 932 otherwise. Every lone LF becomes CR LF.
+// non-ASCII bytes, code page 932 otherwise. Every lone LF becomes CR LF. A first line beginning
+// with "#!" is left empty.
 ustring DecodeScriptBytes(std::string_view bytes);
 
-// Reads and decodes a script file; nothing when it cannot be read.
-std::optional<ustring> ReadScriptFile(ustring_view path);
+// Reads and decodes a script file; nothing when it cannot be read, with the errno value of the
+// failure in `error` when one is given.
+std::optional<ustring> ReadScriptFile(ustring_view path, int* error = nullptr);
 
 }  // namespace wagora

@@ -15,6 +15,9 @@ input=/dev/null
 args=()
 [ -f "$base.args" ] && mapfile -t args < "$base.args"
 actual=$(mktemp)
+# Requests to restart, shut down, log off or stand by are only printed: no test may ever end the
+# machine's operation.
+export WAGOTO_DRY_SYSTEM=1
 # Each script gets a settings store of its own, never the user's.
 export XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_DATA_HOME=$(mktemp -d)

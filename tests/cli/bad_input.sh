@@ -42,7 +42,8 @@ for name in empty random random_lines invalid_sjis long_open long_fullwidth nest
   make_case "$name" > "$name.wgt"
   timeout 60 "$wagoto" --headless "$name.wgt" < /dev/null > "$name.log" 2>&1
   status=$?
-  if [ $status -ne 0 ] && [ $status -ne 1 ]; then
+  # 0: the run ended; 1: stopped by Cancel; 3: it ran to its end after showing error boxes.
+  if [ $status -ne 0 ] && [ $status -ne 1 ] && [ $status -ne 3 ]; then
     echo "FAIL $name: exit status $status"
     tail -c 300 "$name.log"
     failures=$((failures + 1))

@@ -123,7 +123,8 @@ LD_PRELOAD="$shim" WAGORA_REFUSE_LIBRARIES="$sonames" "$wagoto" --headless missi
   < /dev/null > missing.log 2>&1
 status=$?
 sed '/^原因が不明なエラーです。$/{n;s/.*/<description>/}' missing.log > missing.actual
-if [ "$status" != 0 ]; then
+# Every feature reports its failure in an error box, so the run ends with status 3.
+if [ "$status" != 3 ]; then
   echo "FAIL the script ended with status $status"
   cat missing.actual
   failed=1

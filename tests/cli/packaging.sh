@@ -59,10 +59,11 @@ else
   echo "skip arguments: the runtime does not show コマンドライン yet ($runtime_args)"
 fi
 
-# RunMode 3: an error message carries no location line.
+# RunMode 3: an error message carries no location line. A run that showed an error box ends
+# with status 3, packaged or not.
 printf 'ふが\n「後」を表示\n' > error.wgt
 "$wgtpack" error.wgt error
-check "error without location" 0 $'知らない命令です。\n命令が正しいか確認してください。\nふが\n後' ./error
+check "error without location" 3 $'知らない命令です。\n命令が正しいか確認してください。\nふが\n後' ./error
 
 # Characters outside code page 932 are stored as "?", with a warning.
 printf '「한」を表示\n' > korean.wgt
@@ -98,7 +99,7 @@ echo 1 >&3
 exec 3>&-
 wait "$pid"
 status=$?
-[ "$status" = 0 ] || fail "attachment run status $status"
+[ "$status" = 3 ] || fail "attachment run status $status"
 [ "$(cat attach.out)" = $'開始\n知らない命令です。\n命令が正しいか確認してください。\nふが\n終了' ] ||
   fail "attachment run output: $(cat attach.out)"
 [ -z "$(ls -A "$TMPDIR")" ] && [ "$(ls -A dist)" = app ] && echo "ok   attachments removed" ||
@@ -106,7 +107,7 @@ status=$?
 
 # A library already beside the program is the user's: neither replaced nor removed.
 printf 'mine' > dist/plugin.so
-check "run with an existing library" 0 $'開始\n知らない命令です。\n命令が正しいか確認してください。\nふが\n終了' ./dist/app
+check "run with an existing library" 3 $'開始\n知らない命令です。\n命令が正しいか確認してください。\nふが\n終了' ./dist/app
 [ "$(cat dist/plugin.so)" = mine ] && echo "ok   existing library kept" || fail "existing library touched"
 
 # Damaged programs report, run nothing, extract nothing and fail.
@@ -139,7 +140,7 @@ check "missing script" 1 "wgtpack: cannot read script file: nothing.wgt" "$wgtpa
 
 # Repacking from a packaged program copies only its image.
 check "repack from a packaged runtime" 0 "" "$wgtpack" --runtime hello error.wgt again
-check "repacked program" 0 $'知らない命令です。\n命令が正しいか確認してください。\nふが\n後' ./again
+check "repacked program" 3 $'知らない命令です。\n命令が正しいか確認してください。\nふが\n後' ./again
 
 # .wgx files: scrambled, never the plain text.
 check "write .wgx" 0 "" "$wgtpack" --wgx hello.wgt hello.wgx

@@ -81,26 +81,41 @@ TEST_F(CommandTableTest, SettingTable) {
   EXPECT_NE(engine.SettingTable.Find(u"エラー")->FuncPnt, nullptr);
 }
 
-TEST_F(CommandTableTest, EveryHandlerKeyIsAVocabularyRow) {
-  // A handler key that names no row would leave its handler unreachable.
-  std::set<std::u16string_view> commandKeys, settingKeys;
+TEST_F(CommandTableTest, EveryFamilyHandlerIsReachedByItsRow) {
+  // A family row whose key names no vocabulary row, or that another family already serves, is a
+  // handler no statement can reach.
+  std::set<std::u16string_view> rowKeys;
   for (size_t i = 0; i < kCommandVocabularySize; ++i)
-    commandKeys.insert(kCommandVocabulary[i].handlerKey);
-  for (size_t i = 0; i < kSettingVocabularySize; ++i)
-    settingKeys.insert(kSettingVocabulary[i].handlerKey);
-  for (auto key : commandKeys) {
-    if (FindCommandHandler(key)) {
-      bool registered = false;
-      engine.CommandTable.ForEach([&](const xxCmdData& entry) {
-        registered = registered || entry.FuncPnt == FindCommandHandler(key);
-        return registered;
-      });
-      EXPECT_TRUE(registered) << ToUtf8(key);
+    rowKeys.insert(kCommandVocabulary[i].handlerKey);
+  std::set<std::u16string_view> served;
+  for (const auto& family : CommandFamilies()) {
+    for (const HandlerRow& row : family) {
+      SCOPED_TRACE(ToUtf8(row.key));
+      EXPECT_TRUE(rowKeys.contains(row.key));
+      EXPECT_TRUE(served.insert(row.key).second) << "served twice";
+      EXPECT_EQ(FindCommandHandler(row.key), row.handler);
+      // Every name of the vocabulary rows with this key runs this handler.
+      for (size_t i = 0; i < kCommandVocabularySize; ++i) {
+        const VocabularyRow& vocabulary = kCommandVocabulary[i];
+        if (vocabulary.handlerKey != row.key) continue;
+        const ustring names(vocabulary.names);
+        for (size_t start = 0; start <= names.size();) {
+          size_t end = names.find(u',', start);
+          if (end == ustring::npos) end = names.size();
+          const xxCmdData* entry = engine.CommandTable.Find(names.substr(start, end - start));
+          ASSERT_NE(entry, nullptr);
+          EXPECT_EQ(entry->FuncPnt, row.handler) << ToUtf8(names.substr(start, end - start));
+          start = end + 1;
+        }
+      }
     }
   }
-  EXPECT_NE(FindCommandHandler(u"表示"), nullptr);
+  // The commands a user of today's runtime reaches, named here so that losing one of them shows.
+  for (const char16_t* key :
+       {u"表示", u"作れ", u"保存", u"再起動", u"強制終了", u"ログオフ", u"スタンバイ", u"終了"}) {
+    EXPECT_NE(FindCommandHandler(key), nullptr) << ToUtf8(key);
+  }
   EXPECT_NE(FindSettingHandler(u"エラー"), nullptr);
-  EXPECT_TRUE(settingKeys.contains(u"エラー"));
 }
 
 TEST_F(CommandTableTest, KeysIgnoreLatinCase) {

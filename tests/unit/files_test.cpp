@@ -233,11 +233,13 @@ class CreateFormsTest : public FilesTest {
 TEST_F(CreateFormsTest, Folders) {
   EXPECT_TRUE(Create("フォルダ「" + root + "/new」を作れ"));
   EXPECT_TRUE(fs::is_directory(root + "/new"));
-  EXPECT_TRUE(Create("フォルダ「" + root + "/new」を作れ"));  // already there: nothing to say
   EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(Create("フォルダ「" + root + "/new」を作れ"));  // already there
   EXPECT_TRUE(Create("フォルダ「" + root + "/a/b」を作れ"));  // one level only
-  ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].rfind("フォルダ名が正しくありません。", 0), 0u);
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[0].rfind("フォルダ名が正しくありません。\r\n" + root + "/new\r\n", 0), 0u);
+  EXPECT_EQ(ui.boxes[1].rfind("フォルダ名が正しくありません。\r\n" + root + "/a/b\r\n", 0), 0u);
+  EXPECT_FALSE(fs::exists(root + "/a"));
   EXPECT_FALSE(Create("フォルダリスト「x」を作れ"));
   EXPECT_FALSE(Create("ボタン「x」を作れ"));
   EXPECT_TRUE(Create("自己解凍書庫「x」を作れ"));

@@ -19,6 +19,12 @@ TEST(ScriptTextTest, DetectsEncodingAndNormalisesLineEnds) {
       {"\x82\xA0\x5C", "あ\\"},           // code page 932
       {"\x82\xA0\xE3\x81\x82", "あ縺?"},  // not UTF-8 as a whole: code page 932 throughout
       {"", ""},
+      // An interpreter line is emptied, so the next line is still line 2.
+      {"#!/usr/bin/env wagoto\n「あ」を表示\n", "\r\n「あ」を表示\r\n"},
+      {"\xEF\xBB\xBF#!/usr/bin/env wagoto\r\nx", "\r\nx"},
+      {"#!", ""},
+      {" #!x\n", " #!x\r\n"},  // only at the very start
+      {"a\n#!x", "a\r\n#!x"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(DecodeScriptBytes(c.bytes)), c.text);

@@ -1,0 +1,69 @@
+// The system commands. Each acts only on the bare word ウィンドウズ, compared as written, so that a
+// text that happens to hold that word can never restart the machine.
+#include "commands/system_commands.h"
+
+#include "engine/errors.h"
+#include "platform/system_power.h"
+#include "values/text.h"
+
+namespace wagora {
+
+namespace {
+
+constexpr ustring_view kWindows = u"ウィンドウズ";
+constexpr int kRequestRefused = 90;
+
+void (*prepareRequest)() = nullptr;
+
+// Makes the request. A refusal by logind (no authorisation, no session, no system bus) is shown:
+// a script that asked to restart and silently went on would leave its user guessing.
+void Request(platform::SystemRequest request, ustring_view what) {
+  if (prepareRequest && !platform::SystemRequestsAreDry()) prepareRequest();
+  const std::string failure = platform::MakeSystemRequest(request);
+  if (failure.empty()) return;
+  const ustring text = ustring(kWindows) + u"を" + ustring(what) + u"できませんでした。\\n%1";
+  ShowErrorNumbered(kRequestRefused, text, kIconError, FromUtf8(failure));
+}
+
+void RestartCommand(StatementRecord& record, RunContext&) {
+  if (record.Object != kWindows || !ConfirmProtected(kProtectSystem)) return;
+  Request(platform::SystemRequest::kRestart, u"再起動");
+}
+
+// The forced end asks the protection question whatever its argument is.
+void ForcedEndCommand(StatementRecord& record, RunContext&) {
+  if (!ConfirmProtected(kProtectSystem) || record.Object != kWindows) return;
+  Request(platform::SystemRequest::kForcedLogout, u"強制終了");
+}
+
+void LogOffCommand(StatementRecord& record, RunContext&) {
+  if (record.Object != kWindows || !ConfirmProtected(kProtectSystem)) return;
+  Request(platform::SystemRequest::kLogout, u"ログオフ");
+}
+
+void StandByCommand(StatementRecord& record, RunContext&) {
+  if (record.Object != kWindows || !ConfirmProtected(kProtectSystem)) return;
+  Request(platform::SystemRequest::kSuspend, u"スタンバイ");
+}
+
+const HandlerRow kRows[] = {
+    {u"再起動", RestartCommand},
+    {u"強制終了", ForcedEndCommand},
+    {u"ログオフ", LogOffCommand},
+    {u"スタンバイ", StandByCommand},
+};
+
+}  // namespace
+
+void ShutDownCommand(StatementRecord& record, RunContext&) {
+  if (record.Object != kWindows || !ConfirmProtected(kProtectSystem)) return;
+  Request(platform::SystemRequest::kPowerOff, u"終了");
+}
+
+void SetSystemRequestPreparation(void (*prepare)()) {
+  prepareRequest = prepare;
+}
+
+const std::span<const HandlerRow> kSystemCommandTable(kRows);
+
+}  // namespace wagora
