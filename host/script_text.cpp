@@ -1,8 +1,6 @@
 // Script files: encoding detection and line-break normalisation.
 #include "host/script_text.h"
 
-#include <limits>
-
 #include "encoding/cp932.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
@@ -34,9 +32,10 @@ ustring DecodeScriptBytes(std::string_view bytes) {
 }
 
 std::optional<ustring> ReadScriptFile(ustring_view path, int* error) {
+  // No script comes near this size; a device that never ends (/dev/zero) stops here.
+  constexpr size_t kLargestScript = size_t{64} << 20;
   std::string bytes;
-  const int failure = platform::ReadWholeFile(platform::NativePath(path), bytes,
-                                              std::numeric_limits<size_t>::max());
+  const int failure = platform::ReadWholeFile(platform::NativePath(path), bytes, kLargestScript);
   if (error) *error = failure;
   if (failure != 0) return std::nullopt;
   return DecodeScriptBytes(bytes);
