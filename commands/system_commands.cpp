@@ -13,14 +13,20 @@ namespace {
 constexpr ustring_view kWindows = u"ウィンドウズ";
 constexpr int kRequestRefused = 90;
 
-void (*prepareRequest)() = nullptr;
+void (*endingAccepted)() = nullptr;
 
 // Makes the request. A refusal by logind (no authorisation, no session, no system bus) is shown:
-// a script that asked to restart and silently went on would leave its user guessing.
+// a script that asked to restart and silently went on would leave its user guessing. Only once a
+// request that ends this program was accepted does a packaged program remove the files it
+// extracted; a refused one leaves the running program whole, and a suspended one goes on after
+// waking up.
 void Request(platform::SystemRequest request, ustring_view what) {
-  if (prepareRequest && !platform::SystemRequestsAreDry()) prepareRequest();
   const std::string failure = platform::MakeSystemRequest(request);
-  if (failure.empty()) return;
+  if (failure.empty()) {
+    const bool ends = request != platform::SystemRequest::kSuspend;
+    if (ends && endingAccepted && !platform::SystemRequestsAreDry()) endingAccepted();
+    return;
+  }
   const ustring text = ustring(kWindows) + u"を" + ustring(what) + u"できませんでした。\\n%1";
   ShowErrorNumbered(kRequestRefused, text, kIconError, FromUtf8(failure));
 }
@@ -60,8 +66,8 @@ void ShutDownCommand(StatementRecord& record, RunContext&) {
   Request(platform::SystemRequest::kPowerOff, u"終了");
 }
 
-void SetSystemRequestPreparation(void (*prepare)()) {
-  prepareRequest = prepare;
+void SetEndingAcceptedHandler(void (*handler)()) {
+  endingAccepted = handler;
 }
 
 const std::span<const HandlerRow> kSystemCommandTable(kRows);

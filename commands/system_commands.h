@@ -14,8 +14,8 @@ extern const std::span<const HandlerRow> kSystemCommandTable;
 // protection setting allows it. The flow command 終了 calls it through the hook the host installs.
 void ShutDownCommand(StatementRecord& record, RunContext& context);
 
-// Runs before a request is really made: a packaged program removes the files it extracted, since
-// the request may end this process before its own end could.
-void SetSystemRequestPreparation(void (*prepare)());
+// Runs when logind has accepted a request that ends the session or the computer's operation: a
+// packaged program removes the files it extracted, since the end may come before its own could.
+void SetEndingAcceptedHandler(void (*handler)());
 
 }  // namespace wagora

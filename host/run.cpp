@@ -28,10 +28,10 @@ Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   BuildCommandTable(CommandTable);
   BuildFunctionTable(FunctionTable);
   BuildSettingTable(SettingTable);
-  // 終了 is a flow command of the engine, but with ウィンドウズ it is a system request; and a
-  // system request may end the process before a packaged program could remove its files.
+  // 終了 is a flow command of the engine, but with ウィンドウズ it is a system request; and an
+  // accepted system request may end the process before a packaged program could remove its files.
   SetShutDownHandler(ShutDownCommand);
-  SetSystemRequestPreparation(RemoveAttachments);
+  SetEndingAcceptedHandler(RemoveAttachments);
   Context.Engine = this;
 }
 

@@ -152,7 +152,7 @@ std::string MakeSystemRequest(SystemRequest request) {
   Connection connection;
   connection.bus =
       WAGORA_LAZY(kGioLibrary, g_bus_get_sync)(G_BUS_TYPE_SYSTEM, nullptr, &failure.error);
-  if (!connection.bus) return failure.Message();
+  if (!connection.bus) return "the system bus cannot be reached: " + failure.Message();
   return Request(connection.bus, request);
 }
 
