@@ -1,6 +1,4 @@
 // The file forms of 作れ: a folder, and a shortcut written as a desktop entry file.
-#include <cerrno>
-
 #include "commands/files.h"
 #include "engine/binding.h"
 #include "engine/errors.h"

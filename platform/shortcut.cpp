@@ -1,4 +1,5 @@
-// Desktop entry files for shortcuts, quoted and escaped as the Desktop Entry Specification says.
+// Desktop entry files for shortcuts, with the quoting and escapes that launchers of freedesktop.org
+// desktops undo.
 #include "platform/shortcut.h"
 
 #include <gio/gio.h>
@@ -8,7 +9,6 @@
 
 #include "platform/file_system.h"
 #include "platform/lazy_library.h"
-#include "platform/os.h"
 
 namespace wagora::platform {
 
@@ -95,7 +95,9 @@ int WriteShortcut(const std::string& path, const Shortcut& shortcut) {
   // application, which takes nothing else.
   std::string target = shortcut.target;
   const PathStatus status = StatusOf(target);
-  if (status.exists) target = Absolute(target);
+  // A launcher finds a bare name on PATH but reads any other name from no folder of its own, so
+  // a relative path is made whole against the current folder, where the script meant it.
+  if (status.exists || target.find('/') != std::string::npos) target = Absolute(target);
   const bool program = !status.exists || IsProgramFile(target);
   std::vector<std::string> words;
   std::string icon;

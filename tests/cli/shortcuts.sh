@@ -37,11 +37,12 @@ cat > make.wgt <<'SCRIPT'
 「my $tool (1).sh」のショートカット「links/起動 リンク.lnk」を「-v "two words" 50% a\b 'q x' $HOME ~ #1」で作れ
 「/」のショートカット「links/root folder」を作れ
 「no-such-program」のショートカット「links/bare.LNK」を「--flag」で作れ
+「bin/later tool」のショートカット「links/later」を作れ
 SCRIPT
 output=$("$wagoto" --headless make.wgt 2>&1)
 expect "made without messages" "0:" "$?:$output"
 expect "a name ending in .lnk becomes .desktop" \
-  "bare.desktop|root folder.desktop|起動 リンク.desktop" "$(ls links | tr '\n' '|' | sed 's/|$//')"
+  "bare.desktop|later.desktop|root folder.desktop|起動 リンク.desktop" "$(ls links | tr '\n' '|' | sed 's/|$//')"
 
 entry="links/起動 リンク.desktop"
 expect "the program's entry" "[Desktop Entry]
@@ -55,6 +56,8 @@ expect "a folder opens with the default application" \
   "$(grep -E '^(Exec|Path|Icon)=' "links/root folder.desktop" | tr '\n' '|' | sed 's/|$//')"
 expect "a program on PATH is named as it is" "Exec=no-such-program --flag" \
   "$(grep '^Exec=' links/bare.desktop)"
+expect "a relative path is made whole" "Exec=\"$work/bin/later tool\"" \
+  "$(grep '^Exec=' links/later.desktop)"
 
 for file in links/*.desktop; do
   result=$(desktop-file-validate "$file" 2>&1)
