@@ -14,6 +14,9 @@ EngineTest::EngineTest() {
   char pattern[] = "/tmp/wagora-test-XXXXXX";
   configFolder = mkdtemp(pattern);
   setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
+  // A script under test that restarts or shuts down only prints the request, even when the test
+  // binary is run by hand.
+  setenv("WAGOTO_DRY_SYSTEM", "1", 1);
 }
 
 EngineTest::~EngineTest() {
