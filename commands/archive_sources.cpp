@@ -67,15 +67,10 @@ std::string LegacyToUtf8(std::string_view bytes) {
   return ToUtf8(DecodeCp932(repaired));
 }
 
-bool FitsLegacy(std::string_view utf8) {
-  const ustring text = FromUtf8(utf8);
-  return DecodeCp932(EncodeCp932(text)) == text;
-}
-
 }  // namespace
 
 const platform::EntryNameCodec& CodePage932EntryNames() {
-  static constexpr platform::EntryNameCodec kCodec{LegacyToUtf8, FitsLegacy, "CP932"};
+  static constexpr platform::EntryNameCodec kCodec{LegacyToUtf8, "CP932"};
   return kCodec;
 }
 

@@ -63,9 +63,14 @@ ustring ProblemLine(const platform::ArchiveProblem& problem) {
   return name;
 }
 
-// The %1 of messages 207 and 208: the error number, then what went wrong, one line each.
+// The %1 of message 208: the error number alone, as the message has always read.
+ustring ErrorNumberLine(const platform::ArchiveReport& report) {
+  return u"エラー番号：" + IntToText(report.ErrorNumber());
+}
+
+// The %1 of message 207: the error number, then what went wrong, one line each.
 ustring ErrorDetail(const platform::ArchiveReport& report) {
-  ustring detail = u"エラー番号：" + IntToText(report.ErrorNumber());
+  ustring detail = ErrorNumberLine(report);
   const auto& problems = report.problems;
   for (size_t i = 0; i < problems.size() && i < kListedProblems; ++i) {
     detail += kCRLF;
@@ -153,7 +158,7 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
                                   CodePage932EntryNames(), PumpEvents);
       break;
   }
-  if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorDetail(report));
+  if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorNumberLine(report));
 }
 
 const HandlerRow kRows[] = {

@@ -23,6 +23,9 @@ namespace {
 
 constexpr int kAttributeWords = 204;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr ustring_view kUnknownEncoding =
+    u"「%1」という文字コードでは保存できません。\\n"
+    u"EUC、JIS、UTF8、バイナリのどれかを指定してください。";
 
 PictureSaver pictureSaver = nullptr;
 
@@ -64,7 +67,7 @@ void SaveCommand(StatementRecord& record, RunContext&) {
     WriteOrReport(path, EncodeCp932(text));
     return;
   }
-  const ustring word = EncodingWordOf(encoding);
+  const ustring word = EncodingWordOf(WrittenWord(encoding));
   if (word == u"ＥＵＣ" || word == u"ＪＩＳ" || word == u"ＵＴＦ８") {
     const int code = word == u"ＥＵＣ"   ? kEncodedEuc
                      : word == u"ＪＩＳ" ? kEncodedJis
@@ -72,8 +75,10 @@ void SaveCommand(StatementRecord& record, RunContext&) {
     if (const int error = WriteEncodedFile(text, code, path)) ReportWriteFailure(error, path);
   } else if (word == u"バイナリ") {
     if (const auto bytes = ByteListOrReport(text)) WriteOrReport(path, *bytes);
+  } else {
+    // Writing nothing without a word would pass for a successful save.
+    ShowErrorNumbered(90, kUnknownEncoding, kIconWarning, WrittenWord(encoding));
   }
-  // Any other encoding word writes nothing.
 }
 
 // The four cell escapes undone, for a table appended to a CSV file.
@@ -123,7 +128,7 @@ void AppendSaveCommand(StatementRecord& record, RunContext&) {
   if (!ConfirmProtected(kProtectFiles)) return;
   std::vector<ustring> slots = {u"で"};
   BindExtraParticles(record, slots);
-  const ustring& mode = slots[0];
+  const ustring_view mode = WrittenWord(slots[0]);
   ustring text = EvaluateCopy(record.Object);
   // 「a.txt」の２行目: the file and the position are cut at the first "の" outside brackets.
   const ustring& target = record.Target;

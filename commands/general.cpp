@@ -85,7 +85,7 @@ void LaunchAndWaitCommand(StatementRecord& record, RunContext&) {
 void StartCommunicationCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> slots = {u"で"};
   BindExtraParticles(record, slots);
-  if (record.Object != u"通信") return;
+  if (WrittenWord(record.Object) != u"通信") return;
   const ustring channel = slots[0].empty() ? ustring() : EvaluateCopy(slots[0]);
   // The procedure is named as written; a name written in 「」 names the same procedure.
   StartChannel(StripEnclosing(record.Target, u'「', u'」'), channel);
@@ -113,7 +113,7 @@ ustring SendMediaCommandString(ustring_view) {
 }
 
 void RawCommand(StatementRecord& record, RunContext&) {
-  const ustring& target = record.Target;
+  const ustring_view target = WrittenWord(record.Target);
   if (target == u"MCI" || target == u"ＭＣＩ") {
     const ustring command = EvaluateCopy(record.Object);
     Engine().LastResult.Set(SendMediaCommandString(command));
@@ -158,7 +158,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
 // media commands.
 void PauseProgramCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
-  if (record.Object != u"プログラム") return;
+  if (WrittenWord(record.Object) != u"プログラム") return;
   if (engine.RunMode != kRunModeDebugger) return;
   RaiseHostCommand(u"報告", u"");
   if (engine.RunState == kPaused) {

@@ -113,7 +113,7 @@ void DeleteRegistryTarget(StatementRecord& record, ustring_view path) {
   const size_t first = evaluated.find(u'\\');
   const ustring_view keyPath =
       first == ustring::npos ? ustring_view() : ustring_view(evaluated).substr(first + 1);
-  const bool complete = TrimBlanks(record.Target) == u"完全";
+  const bool complete = WrittenWord(TrimBlanks(record.Target)) == u"完全";
   if (complete && keyPath.find(u'\\') == ustring_view::npos) {
     // A key right under a root holds what the whole system relies on.
     ShowErrorNumbered(0, u"このキーはシステムに影響を及ぼすため削除できません。\\n%1", kIconError,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/binding.h"
 #include "engine/errors.h"
 #include "platform/settings_store.h"
 #include "values/brackets.h"
@@ -38,14 +39,21 @@ SettingsPath ReadSettingsPath(ustring_view raw) {
   path.pieces = CutAtNo(raw);
   ustring word;
   if (path.pieces.size() < 2) {
-    // A whole key path written as one literal (「レジストリのHKEY_...」) is cut once its value is
-    // known; those pieces are values already.
+    // A whole key path written as one value (「レジストリのHKEY_...」, or a variable holding it) is
+    // cut once its value is known, and its pieces are values. A piece that begins with 「 was
+    // written as an expression inside the path (「レジストリの「HKEY_...」」, or 「...」＆name) and
+    // is evaluated in turn; a bare piece such as HKEY_CURRENT_USER\Software is taken as it stands,
+    // as evaluating it would read its "\"s as divisions.
     path.pieces = CutAtNo(EvaluateCopy(raw));
-    for (ustring& piece : path.pieces) piece = TrimAllBlanks(piece);
-    word = path.pieces[0];
+    word = WrittenWord(TrimAllBlanks(path.pieces[0]));
+    for (ustring& piece : path.pieces) {
+      piece = TrimAllBlanks(piece);
+      if (piece.starts_with(u'「')) piece = TrimAllBlanks(EvaluateCopy(piece));
+    }
   } else {
-    // The store's word counts as written; every piece is then a value.
-    word = TrimBlanks(path.pieces[0]);
+    // Pieces written one by one (レジストリの「HKEY_...」) are expressions; the store's word counts
+    // as written, in 「」 or not.
+    word = WrittenWord(TrimBlanks(path.pieces[0]));
     for (ustring& piece : path.pieces) piece = EvaluateCopy(piece);
   }
   if (word == u"レジストリ") path.store = SettingsStore::kRegistry;

@@ -21,8 +21,11 @@ struct SettingsPath {
   ustring Rest() const;
 };
 
-// Cuts the raw text at every "の" outside 「」 and （）; a text that is one piece as written (a
-// single literal) is evaluated first and then cut, its pieces taken as values.
+// Reads a key path in any of its written forms alike: pieces written one by one
+// (レジストリの「ROOT\key\name」), the whole path in one literal (「レジストリのROOT\key\name」),
+// and that literal holding the path's own literal (「レジストリの「ROOT\key\name」」). The raw text
+// is cut at every "の" outside 「」 and （）; a text that is one piece as written is evaluated
+// first and then cut. The command 設定 and the function 設定 both read their paths through here.
 SettingsPath ReadSettingsPath(ustring_view raw);
 
 // Cuts a text at every "の" outside 「」 and （）.

@@ -71,7 +71,7 @@ struct BindingMemo {
   ustring verb;
   std::vector<ustring> parts;
   std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
-  bool marksKept = false;  // binding left the marked text as it was
+  bool marksKept = false;                            // binding left the marked text as it was
   const std::vector<ustring>* staticList = nullptr;  // a static list known to equal `particles`
 };
 
@@ -84,6 +84,21 @@ std::vector<ustring> BindParticlesAnew(StatementRecord& record,
 
 ustring_view CanonicalParticle(ustring_view particle) {
   return particle == u"に" ? ustring_view(u"へ") : particle;
+}
+
+ustring_view WrittenWord(ustring_view raw) {
+  if (raw.size() < 2 || raw.front() != u'「' || raw.back() != u'」') return raw;
+  // 「a」＆「b」 begins and ends like a literal but is two of them: the first literal must close
+  // at the very end.
+  size_t depth = 0;
+  for (size_t i = 0; i < raw.size(); ++i) {
+    if (raw[i] == u'「') {
+      ++depth;
+    } else if (raw[i] == u'」' && depth > 0 && --depth == 0 && i + 1 < raw.size()) {
+      return raw;
+    }
+  }
+  return depth == 0 ? raw.substr(1, raw.size() - 2) : raw;
 }
 
 const std::vector<ustring>& BindParticles(StatementRecord& record,

@@ -40,4 +40,9 @@ std::vector<ustring> BindCallArguments(ustring& text, const xxCmdData& entry);
 // A particle as binding compares it: "に" counts as "へ".
 ustring_view CanonicalParticle(ustring_view particle);
 
+// The fixed word a raw argument names, for handlers that compare an argument to their own words
+// (encodings, modes, keywords): an argument written as exactly one 「…」 literal names the word
+// inside it, so that 「UTF8」 and UTF8 mean the same; any other text names itself.
+ustring_view WrittenWord(ustring_view raw);
+
 }  // namespace wagora

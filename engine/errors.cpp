@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/binding.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
 #include "values/resources.h"
@@ -133,11 +134,12 @@ bool ConfirmProtected(int category) {
 void ErrorSetting(StatementRecord& record, RunContext&) {
   ErrorInfoData& info = Engine().ErrorInfo;
   const ustring& value = record.Object;
-  if (value == u"表示") {
+  const ustring_view word = WrittenWord(value);
+  if (word == u"表示") {
     info.ErrorMode = 0;
-  } else if (value == u"続ける") {
+  } else if (word == u"続ける") {
     info.ErrorMode = 2;
-  } else if (value == u"無視") {
+  } else if (word == u"無視") {
     info.ErrorMode = 1;
   } else {
     info.ErrorProcedure = value;

@@ -116,7 +116,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
   ustring counterName = record.Target;
   const double count = times.empty() ? 0 : std::nearbyint(EvaluateToNumber(times));
 
-  if (to == u"永遠") {
+  if (WrittenWord(to) == u"永遠") {
     endless = true;
   } else if (StartsWith(counterName, u"永遠")) {
     counterName = counterName.substr(2);
@@ -218,7 +218,7 @@ void LeaveCommand(StatementRecord& record, RunContext&) {
   BindStaticParticles(record, kParticles);
   const std::vector<ustring>& slots = record.Args;
   // Read before the result runs: a recursive call binds this same record again.
-  const ustring& from = slots[0].empty() ? record.Object : slots[0];
+  const ustring_view from = WrittenWord(slots[0].empty() ? record.Object : slots[0]);
   bool* const exit = from == u"もし"       ? &engine.ExitIf
                      : from == u"繰り返し" ? &engine.ExitLoop
                                            : &engine.ExitProcedure;

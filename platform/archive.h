@@ -25,10 +25,10 @@ ArchiveKind DetectArchiveKind(const std::string& path);
 
 // Entry names in headers that do not say their character set (zip without the UTF-8 flag, lzh,
 // cab, old tar) are in the legacy code page of the machines that wrote them. The caller supplies
-// that code page; names that are valid UTF-8 are taken as UTF-8.
+// that code page for reading; names that are valid UTF-8 are taken as UTF-8. Names are always
+// written in UTF-8 (in zip with the flag that says so).
 struct EntryNameCodec {
   std::string (*legacyToUtf8)(std::string_view bytes) = nullptr;
-  bool (*fitsLegacy)(std::string_view utf8) = nullptr;  // converts both ways without loss
   // The code page's iconv name, for the formats whose reader must convert names itself.
   const char* charset = nullptr;
 };
@@ -75,7 +75,8 @@ struct PackRequest {
 // archive untouched. Nothing is written when a source is missing.
 ArchiveReport PackArchive(const PackRequest& request);
 
-// Unpacks every entry into `folder` (created when missing). Each file is written under a temporary
+// Unpacks every entry into `folder` (created when missing; when the unpacking fails, the folders
+// it created are removed again if they stayed empty). Each file is written under a temporary
 // name and renamed, so a damaged entry leaves no partial file. Entries that would land outside the
 // folder, links pointing outside it, and entries that would be written through a link are refused
 // and reported; the rest are unpacked.

@@ -93,7 +93,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-bool MakeTargetFolder(const std::string& path) {
+bool MakeTargetFolder(const std::string& path, std::vector<std::string>& made) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) return true;
@@ -102,7 +102,13 @@ bool MakeTargetFolder(const std::string& path) {
   }
   for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
     const std::string prefix = path.substr(0, slash);
-    if (!prefix.empty() && mkdir(prefix.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    if (!prefix.empty()) {
+      if (mkdir(prefix.c_str(), 0777) == 0) {
+        made.push_back(prefix);
+      } else if (errno != EEXIST) {
+        return false;
+      }
+    }
     if (slash == std::string::npos) break;
   }
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

@@ -58,7 +58,8 @@ UniqueFd CreateTemporaryFile(int folderFd, int mode, std::string& name);
 bool WriteAll(int fd, const char* data, size_t size);
 
 // Makes a folder and every missing folder above it (following links the user placed on the way).
-bool MakeTargetFolder(const std::string& path);
+// The folders it made are added to `made`, outermost first.
+bool MakeTargetFolder(const std::string& path, std::vector<std::string>& made);
 
 // Whether a link at `linkSteps` below the root whose text is `target` leads to a place inside the
 // root when followed through what the folder holds now: links already there are followed, names

@@ -354,8 +354,22 @@ ArchiveKind DetectArchiveKind(const std::string& path) {
   return KindOfOpened(a.get());
 }
 
-ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& folder,
-                            const EntryNameCodec& codec, void (*pump)()) {
+namespace {
+
+// Removes the folders an unpacking made, innermost first, when it failed and they stayed empty: a
+// failure should not leave an empty folder that looks like a result. rmdir removes only empty
+// folders, so whatever did arrive (or was put there meanwhile) stays.
+void RemoveMadeFolders(const ArchiveReport& report, const std::vector<std::string>& made) {
+  if (report.problems.empty()) return;
+  for (auto it = made.rbegin(); it != made.rend(); ++it) {
+    if (rmdir(it->c_str()) != 0) break;
+  }
+}
+
+// The unpacking itself; the folders it makes on the way to the target are added to `made`.
+ArchiveReport UnpackInto(const std::string& archivePath, const std::string& folder,
+                         const EntryNameCodec& codec, void (*pump)(),
+                         std::vector<std::string>& made) {
   ArchiveReport report;
   struct stat info {};
   if (stat(archivePath.c_str(), &info) != 0) {
@@ -378,7 +392,7 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     return report;
   }
   const std::string root = folder.empty() ? std::string(".") : folder;
-  if (!MakeTargetFolder(root)) {
+  if (!MakeTargetFolder(root, made)) {
     report.problems.push_back({ArchiveProblemKind::kWriteFailed, errno, folder});
     return report;
   }
@@ -419,6 +433,16 @@ ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& f
     if (pump && count % 32 == 31) pump();
   }
   unpacker.RecheckLinks();
+  return report;
+}
+
+}  // namespace
+
+ArchiveReport UnpackArchive(const std::string& archivePath, const std::string& folder,
+                            const EntryNameCodec& codec, void (*pump)()) {
+  std::vector<std::string> made;
+  ArchiveReport report = UnpackInto(archivePath, folder, codec, pump, made);
+  RemoveMadeFolders(report, made);
   return report;
 }
 

@@ -176,7 +176,7 @@ class Packer {
   Packer(const PackRequest& request, ArchiveReport& report)
       : request_(request), report_(report), buffer_(new char[kBufferSize]) {}
 
-  bool Open(int fd, bool legacyNames);
+  bool Open(int fd);
   bool WriteItem(const PackItem& item);
   bool CopyEntry(archive* from, archive_entry* entry, const std::string& name);
   bool Finish();
@@ -194,18 +194,19 @@ class Packer {
   size_t written_ = 0;
 };
 
-bool Packer::Open(int fd, bool legacyNames) {
+bool Packer::Open(int fd) {
   writer_.reset(WAGORA_LAZY(kArchiveLibrary, archive_write_new)());
   archive* w = writer_.get();
   if (!w) return Failed(request_.archivePath, ENOMEM);
   int r = ARCHIVE_OK;
   if (request_.kind.format == ArchiveFormat::kZip) {
     r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_zip)(w);
-    // Names go in the legacy code page when every one of them fits, so that the archivers of
-    // those machines show them; otherwise in UTF-8 with the zip flag that says so.
+    // Names go in UTF-8, and the writer then sets the flag that says so on every name that is not
+    // plain ASCII: unzip, file managers and the archivers of today read them right. A name in a
+    // code page carries no mark of which one, so every reader but one guesses wrong.
     if (r == ARCHIVE_OK) {
-      r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_option)(
-          w, "zip", "hdrcharset", legacyNames ? "CP932" : "UTF-8");
+      r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_option)(w, "zip", "hdrcharset",
+                                                                        "UTF-8");
     }
   } else {
     r = WAGORA_LAZY(kArchiveLibrary, archive_write_set_format_pax_restricted)(w);
@@ -382,14 +383,6 @@ ArchiveReport PackArchive(const PackRequest& request) {
     }
     oldNames = std::move(*names);
   }
-  bool legacyNames = request.codec.fitsLegacy != nullptr;
-  for (const std::string& name : oldNames) {
-    if (legacyNames && !request.codec.fitsLegacy(name)) legacyNames = false;
-  }
-  for (const PackItem& item : gatherer.items) {
-    if (legacyNames && !request.codec.fitsLegacy(item.name)) legacyNames = false;
-  }
-
   const size_t slash = request.archivePath.rfind('/');
   const std::string folder =
       slash == std::string::npos ? "." : (slash == 0 ? "/" : request.archivePath.substr(0, slash));
@@ -409,7 +402,7 @@ ArchiveReport PackArchive(const PackRequest& request) {
   bool ok = true;
   {
     Packer packer(request, report);
-    ok = packer.Open(file.Get(), legacyNames);
+    ok = packer.Open(file.Get());
     std::unordered_map<std::string, size_t> newByName;
     for (size_t i = 0; i < gatherer.items.size(); ++i) newByName.emplace(gatherer.items[i].name, i);
     std::vector<bool> done(gatherer.items.size(), false);

@@ -410,20 +410,55 @@ TEST_F(ArchivesTest, PackedTreesUnpackTheSameInEveryWritableFormat) {
   }
 }
 
-TEST_F(ArchivesTest, ZipNamesUseTheCodePageWhenEveryNameFits) {
+// The names of a zip archive as its headers hold them, each with the UTF-8 bit of the header's
+// flags: the local headers first, then the central directory that listings read.
+using ZipNames = std::vector<std::pair<std::string, bool>>;
+ZipNames ZipHeaderNames(const std::string& bytes) {
+  const auto get16 = [&bytes](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                 static_cast<unsigned char>(bytes[at + 1]) << 8);
+  };
+  struct Header {
+    std::string signature;
+    size_t flags, nameLength, name;
+  };
+  const Header headers[] = {{"PK\x03\x04", 6, 26, 30}, {"PK\x01\x02", 8, 28, 46}};
+  ZipNames names;
+  for (const Header& h : headers) {
+    for (size_t at = bytes.find(h.signature); at != std::string::npos;
+         at = bytes.find(h.signature, at + 4)) {
+      names.emplace_back(bytes.substr(at + h.name, get16(at + h.nameLength)),
+                         (get16(at + h.flags) & 0x800) != 0);
+    }
+  }
+  return names;
+}
+
+TEST_F(ArchivesTest, ZipNamesAreWrittenInUtf8WithTheFlagThatSaysSo) {
   WriteFile(Work() / "表示.txt", "x");
   WriteFile(Work() / "한.txt", "y");
-  const fs::path legacy = Work() / "legacy.zip";
-  const fs::path unicode = Work() / "unicode.zip";
-  Pack(legacy, {ArchiveFormat::kZip}, Work(), {"表示.txt"});
-  Pack(unicode, {ArchiveFormat::kZip}, Work(), {"表示.txt", "한.txt"});
-  const std::string legacyBytes = ReadFile(legacy);
-  EXPECT_NE(legacyBytes.find(Sjis("表示.txt")), std::string::npos);
-  EXPECT_EQ(legacyBytes.find("表示.txt"), std::string::npos);
-  // Hangul has no place in code page 932: the whole archive then names in UTF-8.
-  EXPECT_NE(ReadFile(unicode).find("表示.txt"), std::string::npos);
-  EXPECT_TRUE(Kinds(Unpack(unicode, Work() / "u")).empty());
-  EXPECT_EQ(ReadFile(Work() / "u" / "한.txt"), "y");
+  WriteFile(Work() / "plain.txt", "p");
+  const fs::path archive = Work() / "names.zip";
+  EXPECT_TRUE(
+      Kinds(Pack(archive, {ArchiveFormat::kZip}, Work(), {"表示.txt", "plain.txt", "한.txt"}))
+          .empty());
+  const ZipNames once = {{"表示.txt", true}, {"plain.txt", false}, {"한.txt", true}};
+  ZipNames twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(ZipHeaderNames(ReadFile(archive)), twice);
+
+  // An archive of code-page names that is added to comes out in UTF-8 throughout.
+  MakeArchive(Work() / "old.zip", archive_write_set_format_zip, {{Sjis("表.txt"), "z"}}, nullptr,
+              true);
+  ASSERT_EQ(ZipHeaderNames(ReadFile(Work() / "old.zip")).front(),
+            std::make_pair(Sjis("表.txt"), false));
+  EXPECT_TRUE(
+      Kinds(Pack(Work() / "old.zip", {ArchiveFormat::kZip}, Work(), {"plain.txt"})).empty());
+  EXPECT_EQ(
+      ZipHeaderNames(ReadFile(Work() / "old.zip")),
+      (ZipNames{{"表.txt", true}, {"plain.txt", false}, {"表.txt", true}, {"plain.txt", false}}));
+  EXPECT_TRUE(Kinds(Unpack(Work() / "old.zip", Work() / "o")).empty());
+  EXPECT_EQ(Tree(Work() / "o"), Lines({"plain.txt: p", "表.txt: z"}));
 }
 
 TEST_F(ArchivesTest, LegacyArchivesOfEveryReadableFormat) {
@@ -536,9 +571,14 @@ TEST_F(ArchivesTest, NotArchivesAndMissingFiles) {
   WriteFile(Work() / "text.zip", "just some text, not an archive\n");
   EXPECT_EQ(platform::DetectArchiveKind((Work() / "text.zip").string()).format,
             ArchiveFormat::kNone);
-  EXPECT_EQ(Kinds(Unpack(Work() / "text.zip", Work() / "t")),
+  // A failed unpacking takes back the folders it made, and only those.
+  EXPECT_EQ(Kinds(Unpack(Work() / "text.zip", Work() / "t" / "u")),
             std::vector<ArchiveProblemKind>{ArchiveProblemKind::kNotArchive});
-  EXPECT_TRUE(Tree(Work() / "t").empty());
+  EXPECT_FALSE(fs::exists(Work() / "t"));
+  fs::create_directories(Work() / "kept");
+  EXPECT_FALSE(Unpack(Work() / "text.zip", Work() / "kept" / "new").problems.empty());
+  EXPECT_TRUE(fs::is_directory(Work() / "kept"));
+  EXPECT_FALSE(fs::exists(Work() / "kept" / "new"));
   const auto missing = Unpack(Work() / "none.zip", Work() / "n");
   EXPECT_EQ(Kinds(missing), std::vector<ArchiveProblemKind>{ArchiveProblemKind::kMissing});
   EXPECT_EQ(missing.ErrorNumber(), ENOENT);
@@ -655,10 +695,9 @@ TEST_F(ArchivesTest, CommandMessages) {
                 "圧縮形式が不明です。拡張子を指定してください。",
                 "圧縮時にエラーが発生しました。\r\nエラー番号：2\r\n見つかりません：none.txt",
                 "圧縮形式が不明です。拡張子を指定してください。",
-                "解凍時にエラーが発生しました。\r\nエラー番号：2\r\n見つかりません：none.zip",
-                "解凍時にエラーが発生しました。\r\nエラー番号：95\r\n扱えない形式です：x.gca",
-                "解凍時にエラーが発生しました。\r\nエラー番号：1\r\n"
-                "展開先の外を指すため展開しませんでした：../climb.txt",
+                "解凍時にエラーが発生しました。\r\nエラー番号：2",
+                "解凍時にエラーが発生しました。\r\nエラー番号：95",
+                "解凍時にエラーが発生しました。\r\nエラー番号：1",
             }));
   EXPECT_EQ(ui.styles[0] & 0xF0, platform::kIconError);
   EXPECT_EQ(ui.styles[5] & 0xF0, platform::kIconWarning);

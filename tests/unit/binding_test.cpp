@@ -27,6 +27,26 @@ TEST_F(BindingTest, FramesTheLastOccurrenceOfEachParticle) {
   EXPECT_EQ(ToUtf8(record.Verb), "コピー");
 }
 
+TEST(WrittenWord, OnlyOneWholeLiteralNamesTheWordInside) {
+  struct Case {
+    const char* raw;
+    const char* word;
+  } cases[] = {
+      {"UTF8", "UTF8"},
+      {"「UTF8」", "UTF8"},
+      {"「」", ""},
+      {"「「x」」", "「x」"},
+      {"「UTF」＆「8」", "「UTF」＆「8」"},  // two literals joined: an expression
+      {"「a」」", "「a」」"},
+      {"「「a」", "「「a」"},
+      {"「", "「"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ToUtf8(ustring(WrittenWord(U(c.raw)))), c.word) << c.raw;
+  }
+}
+
 TEST_F(BindingTest, ArgumentsByStatement) {
   struct Case {
     const char* text;

@@ -74,7 +74,8 @@ TEST_F(SystemTest, SettingsReadFromEveryStore) {
   std::ofstream(ini, std::ios::binary) << EncodeCp932(U("[節]\r\n鍵=設定値\r\n"));
 
   EXPECT_EQ(
-      Shown("設定ファイル＝「" + ini + "」\n"
+      Shown("設定ファイル＝「" + ini +
+            "」\n"
             "設定（「レジストリの HKEY_CURRENT_USER\\Software\\x\\y」,「なし」）を表示\n"
             "設定（レジストリの「hkey_current_user\\Software\\x\\z」）を表示\n"
             "設定（「ゲームの得点」,「0」）を表示\n"
@@ -111,22 +112,27 @@ class ChannelTest : public EngineTest {
 };
 
 TEST_F(ChannelTest, ARunHearsItsOwnMessagesAndTheEndClearsTheChannel) {
-  RunScript(
-      "通信を受信へ「部屋」で開始\n"
-      "「やあ」を送信\n"
-      "「sleep 0.2」を起動して待\n"
-      "手順は　受信\n"
-      "「受信:［プログラム間メッセージ］」を表示\n"
-      "終わり");
-  EXPECT_EQ(ui.boxes, std::vector<std::string>{"受信:やあ"});
-  EXPECT_EQ(ToUtf8(LastChannelMessage()), "やあ");
-  // The end of the run ends the channel and removes its files.
-  EXPECT_FALSE(ChannelEnabled());
-  EXPECT_FALSE(platform::ReadChannel(U("部屋")));
+  // The word 通信 starts it written bare or in 「」.
+  for (const std::string word : {"通信", "「通信」"}) {
+    SCOPED_TRACE(word);
+    ui.boxes.clear();
+    RunScript(word +
+              "を受信へ「部屋」で開始\n"
+              "「やあ」を送信\n"
+              "「sleep 0.2」を起動して待\n"
+              "手順は　受信\n"
+              "「受信:［プログラム間メッセージ］」を表示\n"
+              "終わり");
+    EXPECT_EQ(ui.boxes, std::vector<std::string>{"受信:やあ"});
+    EXPECT_EQ(ToUtf8(LastChannelMessage()), "やあ");
+    // The end of the run ends the channel and removes its files.
+    EXPECT_FALSE(ChannelEnabled());
+    EXPECT_FALSE(platform::ReadChannel(U("部屋")));
+  }
 }
 
-TEST_F(ChannelTest, OnlyTheBareWordStartsItAndLongMessagesStayOff) {
-  RunScript("「通信」を受信へ開始\n「a」を送信");
+TEST_F(ChannelTest, OnlyTheWordStartsItAndLongMessagesStayOff) {
+  RunScript("「通話」を受信へ開始\n「a」を送信");
   EXPECT_FALSE(ChannelEnabled());
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].substr(0, ui.boxes[0].find('\r')),
