@@ -89,6 +89,22 @@ int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, i
   return answer;
 }
 
+ustring CatalogueText(ErrorId id) {
+  const ErrorEntry& entry = CatalogueEntry(id);
+  return entry.ownText.empty() ? MessageText(entry.number) : ustring(entry.ownText);
+}
+
+int ShowCatalogueError(ErrorId id, int icon, ustring_view p1, ustring_view word, int line) {
+  return ShowErrorWithText(id, CatalogueText(id), icon, p1, word, line);
+}
+
+int ShowErrorWithText(ErrorId id, ustring_view text, int icon, ustring_view p1, ustring_view word,
+                      int line) {
+  const int number = CatalogueEntry(id).number;
+  if (number != kKeepsLastNumber) Engine().ErrorInfo.Number = number;
+  return ShowError(text, icon, p1, word, line);
+}
+
 int ShowNumberedError(int number, int icon, ustring_view p1, ustring_view word, int line) {
   Engine().ErrorInfo.Number = number;
   return ShowError(MessageText(number), icon, p1, word, line);
@@ -127,7 +143,7 @@ bool ConfirmProtected(int category) {
         engine.Ui().MessageBox(question, engine.Title(), platform::kButtonsYesNo | kIconWarning);
     return answer == platform::kAnswerYes;
   }
-  ShowNumberedError(99, kIconError, statement);
+  ShowCatalogueError(ErrorId::ProtectedCommand, kIconError, statement);
   return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/window_system.h"
 #include "prepare/records.h"
+#include "resources/error_catalogue.h"
 
 namespace wagora {
 
@@ -16,19 +17,31 @@ inline constexpr int kIconInformation = platform::kIconInformation;
 // The current statement's line (for the `line` argument).
 inline constexpr int kCurrentLine = -1;
 
-// Shows a message by the error mode; answers the button pressed (2 = Cancel) or 0.
+// Shows a message by the error mode under the current error number; answers the button pressed
+// (2 = Cancel) or 0. Reports go through the catalogue functions below, which set the number first.
 int ShowError(ustring_view text, int icon, ustring_view p1 = {}, ustring_view word = {},
               int line = kCurrentLine);
 
-// Shows a message of the message table with its number.
+// Shows a message of the catalogue: its text (from the message table, or the runtime's own) under
+// its number.
+int ShowCatalogueError(ErrorId id, int icon, ustring_view p1 = {}, ustring_view word = {},
+                       int line = kCurrentLine);
+
+// Shows a text the caller made from a catalogue message (filling in what %1 alone cannot say)
+// under that message's number.
+int ShowErrorWithText(ErrorId id, ustring_view text, int icon, ustring_view p1 = {},
+                      ustring_view word = {}, int line = kCurrentLine);
+
+// Older forms, being replaced by the catalogue functions above.
 int ShowNumberedError(int number, int icon, ustring_view p1 = {}, ustring_view word = {},
                       int line = kCurrentLine);
-
-// Shows a literal text under an error number of the caller's choosing.
 int ShowErrorNumbered(int number, ustring_view text, int icon, ustring_view p1 = {},
                       ustring_view word = {}, int line = kCurrentLine);
 
-// The message text of a number ("" when the table has none).
+// The text of a catalogue message, in the table's notation.
+ustring CatalogueText(ErrorId id);
+
+// The message table's text of a number ("" when the table has none).
 ustring MessageText(int number);
 
 // Protection categories of commands that change the computer.

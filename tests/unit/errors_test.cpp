@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
 #include "platform/settings_store.h"
 #include "tests/unit/test_support.h"
 #include "values/resources.h"
@@ -18,6 +23,81 @@ TEST_F(ErrorsTest, MessageTable) {
   EXPECT_NE(MessageText(204).find(U("「\\」")), ustring::npos);
   EXPECT_TRUE(StartsWith(MessageText(99), U("保護機能が有効です。")));
   EXPECT_EQ(ToUtf8(MessageText(13)), "");
+}
+
+// The numbers of the message table, read from the table itself.
+std::set<int> MessageTableNumbers() {
+  std::set<int> numbers;
+  const std::string table = ToUtf8(ResourceTableText(106));
+  size_t begin = 0;
+  while (begin < table.size()) {
+    size_t end = table.find('\n', begin);
+    if (end == std::string::npos) end = table.size();
+    const std::string line = table.substr(begin, end - begin);
+    const size_t equals = line.find('=');
+    if (equals != std::string::npos && equals > 0)
+      numbers.insert(std::stoi(line.substr(0, equals)));
+    begin = end + 1;
+  }
+  return numbers;
+}
+
+TEST(ErrorCatalogue, EveryEntryHasATextAndEveryTableMessageAName) {
+  const std::set<int> tableNumbers = MessageTableNumbers();
+  ASSERT_FALSE(tableNumbers.empty());
+  std::set<int> named;
+  for (const ErrorEntry& entry : kErrorCatalogue) {
+    SCOPED_TRACE(std::string(entry.name));
+    EXPECT_EQ(&CatalogueEntry(entry.id), &entry);
+    EXPECT_FALSE(CatalogueText(entry.id).empty());
+    if (entry.ownText.empty()) {
+      EXPECT_TRUE(tableNumbers.count(entry.number)) << "not in the message table";
+      named.insert(entry.number);
+    } else {
+      // A table number would show the user a number whose table text says something else.
+      EXPECT_FALSE(tableNumbers.count(entry.number))
+          << "the runtime's own text under a table number";
+    }
+  }
+  for (int number : tableNumbers) {
+    EXPECT_TRUE(named.count(number)) << "message " << number << " has no name";
+  }
+}
+
+TEST(ErrorCatalogue, NoTwoEntriesShareANumberThatIsNotDeclaredShared) {
+  std::map<int, std::string> firstName;
+  for (const ErrorEntry& entry : kErrorCatalogue) {
+    const auto [it, fresh] = firstName.emplace(entry.number, std::string(entry.name));
+    const bool shared = std::find(std::begin(kSharedNumbers), std::end(kSharedNumbers),
+                                  entry.number) != std::end(kSharedNumbers);
+    EXPECT_TRUE(fresh || shared) << entry.name << " has the number of " << it->second;
+  }
+}
+
+TEST_F(ErrorsTest, CatalogueMessagesShowTheirNumbers) {
+  struct Case {
+    ErrorId id;
+    const char* shown;  // the box text up to the location line
+    const char* number;
+  } cases[] = {
+      {ErrorId::UnknownCommand, "知らない命令です。\r\n命令が正しいか確認してください。\r\nx", "1"},
+      {ErrorId::LoopSyntax, "「もし」または「繰り返せ」の文法が正しくありません。", "91"},
+      {ErrorId::ChannelNotEnabled, "Wagoraプログラム間通信が有効ではありません。", "90"},
+      // A few keep the number of the error shown before them: here 90, of the case above.
+      {ErrorId::PluginNameInUse, "すでに同じ名前が利用されています。\r\nx", "90"},
+      {ErrorId::SystemKeyProtected, "このキーはシステムに影響を及ぼすため削除できません。\r\nx",
+       "0"},
+  };
+  engine.RunState = kRunning;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ui.boxes.clear();
+    ShowCatalogueError(c.id, kIconError, u"x");
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    const std::string& box = ui.boxes[0];
+    EXPECT_EQ(box.substr(0, box.find("\r\n［")), c.shown);
+    EXPECT_EQ(box.substr(box.find("エラー番号")), std::string("エラー番号") + c.number + "］");
+  }
 }
 
 TEST_F(ErrorsTest, ResourceLookupTakesTheFirstExactKey) {
