@@ -108,11 +108,12 @@ void CompressCommand(StatementRecord& record, RunContext&) {
     case ArchiveFormat::kTar:
       break;
     case ArchiveFormat::kNone:
-      ShowNumberedError(206, kIconError);
+      ShowCatalogueError(ErrorId::UnknownArchiveFormat, kIconError);
       return;
     default:
       // Only zip and the tar family can be written here.
-      ShowNumberedError(205, kIconError, UpperExtension(archiveName));
+      ShowCatalogueError(ErrorId::UnsupportedArchiveFormat, kIconError,
+                         UpperExtension(archiveName));
       return;
   }
   const ArchiveSources sources = ArchiveSourcesOf(source, baseFolder);
@@ -130,7 +131,8 @@ void CompressCommand(StatementRecord& record, RunContext&) {
   } catch (const std::exception&) {
     report.problems.push_back({ArchiveProblemKind::kWriteFailed, ENOMEM, request.archivePath});
   }
-  if (!report.problems.empty()) ShowNumberedError(207, kIconWarning, ErrorDetail(report));
+  if (!report.problems.empty())
+    ShowCatalogueError(ErrorId::CompressionFailed, kIconWarning, ErrorDetail(report));
 }
 
 void ExtractCommand(StatementRecord& record, RunContext&) {
@@ -145,7 +147,7 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
   platform::ArchiveReport report;
   switch (kind.format) {
     case ArchiveFormat::kNone:
-      ShowNumberedError(206, kIconError);
+      ShowCatalogueError(ErrorId::UnknownArchiveFormat, kIconError);
       return;
     case ArchiveFormat::kGca:
       // No library reads this format on Linux.
@@ -158,7 +160,8 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
                                   CodePage932EntryNames(), PumpEvents);
       break;
   }
-  if (!report.problems.empty()) ShowNumberedError(208, kIconWarning, ErrorNumberLine(report));
+  if (!report.problems.empty())
+    ShowCatalogueError(ErrorId::ExtractionFailed, kIconWarning, ErrorNumberLine(report));
 }
 
 const HandlerRow kRows[] = {

@@ -21,10 +21,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMessageNoColumn = 10;
-constexpr int kMessageNoReadings = 27;
-constexpr int kMessageMissingArguments = 35;
-
 // The array to sort: the variable it comes from, its items or rows, and the key of each. Items
 // and keys are views into the variable's text, or into `rewritten` for the few cells whose key or
 // written-back form differs from their text.
@@ -103,7 +99,7 @@ bool ReadSortInput(ustring_view objectText, SortInput& input) {
     if (row.empty()) {
       input.keys.emplace_back();
     } else if (!cell.exists) {
-      ShowNumberedError(kMessageNoColumn, kIconInformation, NumberToText(index + 1));
+      ShowCatalogueError(ErrorId::NoSuchColumn, kIconInformation, NumberToText(index + 1));
       return false;
     } else {
       const ustring_view key = row.substr(cell.begin, cell.end - cell.begin);
@@ -180,8 +176,8 @@ std::optional<SortOrder> OrderFor(ustring_view word, const std::vector<ustring_v
   if (word == u"漢字順") {
     const auto ranks = ReadingRanks(keys);
     if (!ranks) {
-      ShowNumberedError(kMessageNoReadings, kIconError,
-                        u"読みの辞書（MeCab と mecab-ipadic-utf8）を開けませんでした。");
+      ShowCatalogueError(ErrorId::ReadingServiceMissing, kIconError,
+                         u"読みの辞書（MeCab と mecab-ipadic-utf8）を開けませんでした。");
       return std::nullopt;
     }
     return ShellSortOrder(*ranks);
@@ -208,7 +204,7 @@ ustring JoinInOrder(const std::vector<ustring_view>& items, const SortOrder& ord
 void SortCommand(StatementRecord& record, RunContext&) {
   // Without a variable there is nothing to sort and nowhere to store the result.
   if (TrimBlanks(record.Object).empty()) {
-    ShowNumberedError(kMessageMissingArguments, kIconWarning);
+    ShowCatalogueError(ErrorId::MissingCommandArguments, kIconWarning);
     return;
   }
   SortInput input;

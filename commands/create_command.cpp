@@ -10,8 +10,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kNoSuchObject = 103;
-
 ObjectCreator objectCreator = nullptr;
 
 void CreateCommand(StatementRecord& record, RunContext&) {
@@ -23,7 +21,7 @@ void CreateCommand(StatementRecord& record, RunContext&) {
     return;
   }
   // Until the object layer installs its creator, no window, control or menu can be made.
-  ShowNumberedError(kNoSuchObject, kIconError, record.Object);
+  ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, record.Object);
 }
 
 const HandlerRow kRows[] = {

@@ -23,9 +23,6 @@ namespace {
 
 constexpr int kAttributeWords = 204;
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr ustring_view kUnknownEncoding =
-    u"「%1」という文字コードでは保存できません。\\n"
-    u"EUC、JIS、UTF8、バイナリのどれかを指定してください。";
 
 PictureSaver pictureSaver = nullptr;
 
@@ -39,11 +36,9 @@ std::optional<std::string> ByteListOrReport(ustring_view text) {
   auto bytes = ByteListBytes(text, badCell);
   if (bytes) return bytes;
   if (badCell) {
-    ShowErrorNumbered(
-        90, u"バイナリ配列が正しくありません。\\nバイナリ配列は10進数で指定してください。",
-        kIconInformation);
+    ShowCatalogueError(ErrorId::InvalidByteList, kIconInformation);
   } else {
-    ShowNumberedError(203, kIconError, u"バイナリ配列の値は0から255までです。");
+    ShowCatalogueError(ErrorId::CannotSave, kIconError, u"バイナリ配列の値は0から255までです。");
   }
   return std::nullopt;
 }
@@ -77,7 +72,7 @@ void SaveCommand(StatementRecord& record, RunContext&) {
     if (const auto bytes = ByteListOrReport(text)) WriteOrReport(path, *bytes);
   } else {
     // Writing nothing without a word would pass for a successful save.
-    ShowErrorNumbered(90, kUnknownEncoding, kIconWarning, WrittenWord(encoding));
+    ShowCatalogueError(ErrorId::UnknownSaveEncoding, kIconWarning, WrittenWord(encoding));
   }
 }
 
@@ -162,7 +157,7 @@ void AppendSaveCommand(StatementRecord& record, RunContext&) {
       ParseNumber(EvaluateCopy(ustring_view(position).substr(0, position.size() - 2)));
   const auto line = number ? ToInt32(*number) : std::nullopt;
   if (!line || *line < 1) {
-    ShowNumberedError(9, kIconWarning, u"");
+    ShowCatalogueError(ErrorId::NoSuchRow, kIconWarning, u"");
     return;
   }
   InsertAtLine(path, text, *line, mode == u"改行しない");
@@ -181,10 +176,10 @@ void OpenCommand(StatementRecord& record, RunContext&) {
     case platform::OpenOutcome::kOpened:
       break;
     case platform::OpenOutcome::kNotFound:
-      ShowNumberedError(201, kIconError, file);
+      ShowCatalogueError(ErrorId::FileNotFound, kIconError, file);
       break;
     case platform::OpenOutcome::kFailed:
-      ShowNumberedError(999, kIconError, failure);
+      ShowCatalogueError(ErrorId::UnknownCause, kIconError, failure);
       break;
   }
 }
@@ -211,7 +206,7 @@ void SetAttributesCommand(StatementRecord& record, RunContext&) {
     const auto number = ParseNumber(EvaluateWithConstants(kAttributeWords, record.Target));
     const auto value = number ? ToInt16(*number) : std::nullopt;
     if (!value || *value == -1) {
-      ShowNumberedError(40, kIconWarning, u"取得したい属性");
+      ShowCatalogueError(ErrorId::NotSpecified, kIconWarning, u"取得したい属性");
       return;
     }
     attributes = *value;
@@ -220,7 +215,7 @@ void SetAttributesCommand(StatementRecord& record, RunContext&) {
   const std::string native = platform::NativePath(file);
   const platform::PathStatus status = platform::StatusOf(native);
   if (!status.exists) {
-    ShowNumberedError(201, kIconError, file);
+    ShowCatalogueError(ErrorId::FileNotFound, kIconError, file);
     return;
   }
   // Only read-only can be set: hidden follows the name, system and archive do not exist here.

@@ -17,8 +17,6 @@ namespace {
 
 constexpr ustring_view kFolder = u"フォルダ";
 constexpr ustring_view kShortcut = u"ショートカット";
-constexpr int kBadFolderName = 211;
-constexpr int kShortcutFailed = 212;
 
 // The link's file name: ".lnk" names a shortcut, and on this desktop a shortcut is a desktop entry.
 ustring LinkFileName(ustring link) {
@@ -62,7 +60,7 @@ bool CreateShortcut(StatementRecord& record) {
   shortcut.workingFolder = platform::NativePath(FolderPartOf(link));
   shortcut.name = ToUtf8(name);
   if (name.empty() || platform::WriteShortcut(linkPath, shortcut) != 0) {
-    ShowNumberedError(kShortcutFailed, kIconError);
+    ShowCatalogueError(ErrorId::ShortcutFailed, kIconError);
   }
   return true;
 }
@@ -75,7 +73,7 @@ void CreateFolder(const StatementRecord& record) {
   const int error = platform::MakeFolder(platform::NativePath(folder));
   if (error == 0) return;
   const ustring why = folder.empty() ? u"フォルダ名が空です。" : platform::DescribeFileError(error);
-  ShowNumberedError(kBadFolderName, kIconError, folder + ustring(kCRLF) + why);
+  ShowCatalogueError(ErrorId::InvalidFolderName, kIconError, folder + ustring(kCRLF) + why);
 }
 
 }  // namespace

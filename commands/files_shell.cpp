@@ -118,14 +118,14 @@ void ShellFileOperation(StatementRecord& record, ShellOperation operation) {
   const bool immediately = record.Verb.find(u"すぐ") != ustring::npos;
   if (record.Target == u"すぐ") {
     // 「a」をすぐに削除 took "に" for a particle; the author meant すぐ削除.
-    ShowError(u"「すぐに%1」を「すぐ%1」へ変更してください。", kIconWarning, record.Verb);
+    ShowCatalogueError(ErrorId::ImmediatelyWrittenWithNi, kIconWarning, record.Verb);
     return;
   }
   const ustring from = WithCurrentFolder(EvaluateCopy(record.Object));
   const ustring to = record.Target.empty() ? ustring() : EvaluateCopy(record.Target);
   const std::vector<Source> sources = Matches(from);
   if (sources.empty()) {
-    ShowNumberedError(201, kIconError, from);
+    ShowCatalogueError(ErrorId::FileNotFound, kIconError, from);
     return;
   }
   const bool several = sources.size() > 1 || HasWildcards(NamePartOf(from));
@@ -158,8 +158,8 @@ void DeleteCommand(StatementRecord& record, RunContext&) {
   if (TrimAllBlanks(ustring_view(object).substr(0, 5)) == u"フォルダ") {
     const ustring folder = object.size() > 5 ? EvaluateCopy(object.substr(5)) : ustring();
     if (const int error = platform::RemoveEmptyFolder(platform::NativePath(folder))) {
-      ShowNumberedError(211, kIconError,
-                        folder + ustring(kCRLF) + platform::DescribeFileError(error));
+      ShowCatalogueError(ErrorId::InvalidFolderName, kIconError,
+                         folder + ustring(kCRLF) + platform::DescribeFileError(error));
     }
     return;
   }

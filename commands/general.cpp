@@ -51,13 +51,13 @@ std::optional<int64_t> StartFromStatement(StatementRecord& record) {
       Engine().LastResult.Set(IntToText(started.processId));
       return started.processId;
     case platform::StartFailure::kNotFound:
-      ShowNumberedError(201, kIconError, commandLine);
+      ShowCatalogueError(ErrorId::FileNotFound, kIconError, commandLine);
       break;
     case platform::StartFailure::kNotProgram:
-      ShowNumberedError(209, kIconError, commandLine);
+      ShowCatalogueError(ErrorId::NotAnApplication, kIconError, commandLine);
       break;
     case platform::StartFailure::kOther:
-      ShowNumberedError(999, kIconError, FromUtf8(started.description));
+      ShowCatalogueError(ErrorId::UnknownCause, kIconError, FromUtf8(started.description));
       break;
   }
   return std::nullopt;
@@ -93,7 +93,7 @@ void StartCommunicationCommand(StatementRecord& record, RunContext&) {
 
 void SendCommand(StatementRecord& record, RunContext&) {
   if (!ChannelEnabled()) {
-    ShowErrorNumbered(90, u"Wagoraプログラム間通信が有効ではありません。", kIconWarning);
+    ShowCatalogueError(ErrorId::ChannelNotEnabled, kIconWarning);
     return;
   }
   SendChannelMessage(EvaluateCopy(record.Object));
@@ -107,8 +107,8 @@ void ReportCommand(StatementRecord& record, RunContext&) {
 // The media-control service is not there yet: it answers every command string as it answers one
 // for a device it does not know.
 ustring SendMediaCommandString(ustring_view) {
-  ShowNumberedError(499, kIconError,
-                    u"指定されたデバイスは開かれていないか、MCI で認識されません。");
+  ShowCatalogueError(ErrorId::MediaControlFailed, kIconError,
+                     u"指定されたデバイスは開かれていないか、MCI で認識されません。");
   return {};
 }
 
@@ -129,13 +129,14 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   ustring problem;
   const auto strokes = platform::ParseKeyNotation(keys, problem);
   if (!strokes) {
-    ShowNumberedError(999, kIconError, problem);
+    ShowCatalogueError(ErrorId::UnknownCause, kIconError, problem);
     return;
   }
   // An empty list of strokes asks whether keys can be sent at all: without a desktop that takes
   // them nothing may be activated either.
   if (!engine.Ui().SendKeys({})) {
-    ShowNumberedError(999, kIconError, u"この画面ではほかのプログラムへキーを送れません。");
+    ShowCatalogueError(ErrorId::UnknownCause, kIconError,
+                       u"この画面ではほかのプログラムへキーを送れません。");
     return;
   }
   if (!record.Target.empty()) {
@@ -146,7 +147,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
         number && *number >= 1 && *number <= 2147483647.0 ? static_cast<int64_t>(*number) : 0;
     // Keys meant for one program must never go to whichever window happens to be in front.
     if (!engine.Ui().ActivateWindow(processId ? ustring() : target, processId)) {
-      ShowNumberedError(201, kIconError, target);
+      ShowCatalogueError(ErrorId::FileNotFound, kIconError, target);
       return;
     }
   }
@@ -185,12 +186,12 @@ void MouseCursorSetting(StatementRecord& record, RunContext&) {
     number = static_cast<int>(word);
   } else if (value.size() > 3) {
     if (!engine.Ui().SetScreenCursor(platform::kCursorCustom, platform::NativePath(value))) {
-      ShowNumberedError(201, kIconError, value);
+      ShowCatalogueError(ErrorId::FileNotFound, kIconError, value);
     }
     return;
   }
   if (number < 0) {
-    ShowNumberedError(41, kIconError, u"マウスカーソル");
+    ShowCatalogueError(ErrorId::NotSpecifiedCorrectly, kIconError, u"マウスカーソル");
     return;
   }
   engine.Ui().SetScreenCursor(number, {});
@@ -199,7 +200,7 @@ void MouseCursorSetting(StatementRecord& record, RunContext&) {
 void WorkFolderSetting(StatementRecord& record, RunContext&) {
   const ustring path = EvaluateCopy(record.Object);
   if (path.empty() || !platform::ChangeDirectory(platform::NativePath(path))) {
-    ShowNumberedError(201, kIconError, path);
+    ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
   }
 }
 

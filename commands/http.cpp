@@ -17,7 +17,7 @@ namespace {
 // FTP transfers and uploads belong to the plug-in object "FTP". Until plug-ins can be loaded, the
 // statement reports the plug-in as missing instead of doing nothing silently.
 void RunFtpPlugin(StatementRecord&) {
-  ShowNumberedError(606, kIconError, u"FTP");
+  ShowCatalogueError(ErrorId::PluginNotFound, kIconError, u"FTP");
 }
 
 void DownloadCommand(StatementRecord& record, RunContext&) {
@@ -39,7 +39,7 @@ void DownloadCommand(StatementRecord& record, RunContext&) {
       const int failure = errno;
       ustring description = file;
       if (failure != 0) description += u"\r\n" + FromUtf8(std::strerror(failure));
-      ShowNumberedError(203, kIconError, description);
+      ShowCatalogueError(ErrorId::CannotSave, kIconError, description);
     }
   } catch (...) {
     // Failures inside the command end it quietly, as its messages have been shown already.

@@ -105,15 +105,15 @@ std::string HttpFetch(ustring_view url, size_t maxBytes) {
     case platform::HttpOutcome::kDone:
       return std::move(response.body);
     case platform::HttpOutcome::kCannotOpen:
-      ShowNumberedError(204, kIconError, url);
+      ShowCatalogueError(ErrorId::FileNotFoundQuoteHint, kIconError, url);
       break;
     case platform::HttpOutcome::kHttpError:
       // An error page is not the file that was asked for: nothing is handed on as if it were.
-      ShowNumberedError(703, kIconError, url);
+      ShowCatalogueError(ErrorId::DownloadFailed, kIconError, url);
       break;
     case platform::HttpOutcome::kReadFailed:
     case platform::HttpOutcome::kTooLarge:
-      ShowNumberedError(999, kIconError, FromUtf8(response.failure));
+      ShowCatalogueError(ErrorId::UnknownCause, kIconError, FromUtf8(response.failure));
       break;
     case platform::HttpOutcome::kCancelled:
       break;  // the script is stopping; nothing more to say
@@ -133,7 +133,7 @@ std::string HttpPost(ustring_view url, ustring_view form, size_t maxBytes) {
   }
   const size_t slash = rest.find(u'/');
   if (slash == ustring_view::npos) {
-    ShowErrorNumbered(90, u"アドレスの指定が正しくありません。", kIconError);
+    ShowCatalogueError(ErrorId::InvalidAddress, kIconError);
     return {};
   }
   // A port written after the host is used as written.

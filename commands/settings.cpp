@@ -22,13 +22,14 @@ constexpr ustring_view kClassesRoot = u"HKEY_CLASSES_ROOT\\";
 void WriteRegistryString(ustring_view path, ustring_view value) {
   const size_t first = path.find(u'\\');
   if (first == ustring_view::npos || path.find(u'\\', first + 1) == ustring_view::npos) {
-    ShowNumberedError(32, kIconWarning);
+    ShowCatalogueError(ErrorId::InvalidKey, kIconWarning);
     return;
   }
   const auto place = RegistryValuePlaceOf(path);
   if (!ConfirmProtected(kProtectRegistry)) return;
   if (!place || !platform::WriteRegistryValue(place->key, place->name, value)) {
-    ShowNumberedError(26, kIconWarning, platform::ToUpperCase(path.substr(0, first)));
+    ShowCatalogueError(ErrorId::RegistryWriteFailed, kIconWarning,
+                       platform::ToUpperCase(path.substr(0, first)));
   }
 }
 
@@ -47,23 +48,23 @@ void SetCommand(StatementRecord& record, RunContext&) {
       return;
     case SettingsStore::kSettingsFile:
       if (pieces.size() != 3 || CurrentSettingsFile().empty()) {
-        ShowErrorNumbered(90, u"設定に必要な情報が不足しています。", kIconError);
+        ShowCatalogueError(ErrorId::MissingSettingsFileParts, kIconError);
       } else if (!WriteProfileValue(CurrentSettingsFile(), pieces[1], pieces[2], value)) {
-        ShowNumberedError(39, kIconError);
+        ShowCatalogueError(ErrorId::SettingsFileWriteFailed, kIconError);
       }
       return;
     case SettingsStore::kApplication:
       break;
   }
   if (pieces.size() < 2) {
-    ShowNumberedError(35, kIconError);
+    ShowCatalogueError(ErrorId::MissingCommandArguments, kIconError);
     return;
   }
   const ustring section = ustring(platform::kAppSettingsRoot) + u"AppSettings\\" + pieces[0];
   // An empty value clears the application's whole section, as the store has always done.
   const bool ok = value.empty() ? (platform::DeleteRegistryKey(section, true), true)
                                 : platform::WriteRegistryValue(section, pieces[1], value);
-  if (!ok) ShowNumberedError(26, kIconWarning, u"HKEY_CURRENT_USER");
+  if (!ok) ShowCatalogueError(ErrorId::RegistryWriteFailed, kIconWarning, u"HKEY_CURRENT_USER");
 }
 
 // 「ext」を「command line」に[「icon」で]「description」として関連づけ.
@@ -116,14 +117,13 @@ void DeleteRegistryTarget(StatementRecord& record, ustring_view path) {
   const bool complete = WrittenWord(TrimBlanks(record.Target)) == u"完全";
   if (complete && keyPath.find(u'\\') == ustring_view::npos) {
     // A key right under a root holds what the whole system relies on.
-    ShowErrorNumbered(0, u"このキーはシステムに影響を及ぼすため削除できません。\\n%1", kIconError,
-                      evaluated);
+    ShowCatalogueError(ErrorId::SystemKeyProtected, kIconError, evaluated);
     return;
   }
   ustring key = root ? *root + u"\\" + ustring(keyPath) : ustring();
   while (!key.empty() && key.back() == u'\\') key.pop_back();
   if (!root || keyPath.empty() || !platform::DeleteRegistryKey(key, complete)) {
-    ShowNumberedError(30, kIconWarning, evaluated);
+    ShowCatalogueError(ErrorId::RegistryDeleteFailed, kIconWarning, evaluated);
   }
 }
 
@@ -138,7 +138,7 @@ void DeleteSettingsFileTarget(StatementRecord&, ustring_view rest) {
   } else {
     ok = RemoveProfileSection(file, EvaluateCopy(rest));
   }
-  if (!ok) ShowNumberedError(39, kIconError);
+  if (!ok) ShowCatalogueError(ErrorId::SettingsFileWriteFailed, kIconError);
 }
 
 void DeleteAssociationTarget(StatementRecord& record) {

@@ -75,7 +75,7 @@ std::optional<ustring> RegistryRootOf(ustring_view path) {
   for (const auto known : kRegistryRoots) {
     if (root == known) return root;
   }
-  ShowNumberedError(32, kIconError, root);
+  ShowCatalogueError(ErrorId::InvalidKey, kIconError, root);
   return std::nullopt;
 }
 

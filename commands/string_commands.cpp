@@ -13,8 +13,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMessageBadPattern = 38;
-
 // The pattern (the "を" argument) and the subject (the "から" argument), both evaluated.
 std::pair<ustring, ustring> PatternAndSubject(StatementRecord& record) {
   const ustring object = record.Object;
@@ -42,7 +40,7 @@ void PatternSearchCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> matches;
   if (const auto failure = platform::FindAllMatches(pattern, subject, true, matches)) {
     engine.LastResult.Clear();
-    ShowNumberedError(kMessageBadPattern, kIconError, IntToText(failure->number));
+    ShowCatalogueError(ErrorId::InvalidPattern, kIconError, IntToText(failure->number));
     return;
   }
   engine.LastResult.Set(JoinEscaped(matches));
@@ -56,8 +54,8 @@ void PatternSubmatchCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> groups;
   if (const auto failure = platform::FirstMatchGroups(pattern, subject, false, found, groups)) {
     engine.LastResult.Clear();
-    ShowNumberedError(kMessageBadPattern, kIconError,
-                      IntToText(failure->number) + u":" + failure->description);
+    ShowCatalogueError(ErrorId::InvalidPattern, kIconError,
+                       IntToText(failure->number) + u":" + failure->description);
     return;
   }
   engine.LastResult.Set(found ? JoinEscaped(groups) : ustring());

@@ -11,7 +11,6 @@ namespace wagora {
 namespace {
 
 constexpr ustring_view kWindows = u"ウィンドウズ";
-constexpr int kRequestRefused = 90;
 
 void (*endingAccepted)() = nullptr;
 
@@ -27,8 +26,8 @@ void Request(platform::SystemRequest request, ustring_view what) {
     if (ends && endingAccepted && !platform::SystemRequestsAreDry()) endingAccepted();
     return;
   }
-  const ustring text = ustring(kWindows) + u"を" + ustring(what) + u"できませんでした。\\n%1";
-  ShowErrorNumbered(kRequestRefused, text, kIconError, FromUtf8(failure));
+  const ustring text = ReplaceAll(CatalogueText(ErrorId::SystemRequestRefused), u"%2", what);
+  ShowErrorWithText(ErrorId::SystemRequestRefused, text, kIconError, FromUtf8(failure));
 }
 
 void RestartCommand(StatementRecord& record, RunContext&) {

@@ -28,7 +28,7 @@ std::optional<int32_t> ReadInteger(ustring_view text, bool sixteenBits) {
 
 void PutCommand(StatementRecord& record, RunContext&) {
   if (Engine().SettingTable.Contains(record.Target)) {
-    ShowNumberedError(12, kIconError, record.Target);
+    ShowCatalogueError(ErrorId::AssignToCommand, kIconError, record.Target);
     return;
   }
   AssignValue(record.Target, record.Object);
@@ -139,7 +139,7 @@ void StoreEntryCommand(StatementRecord& record, RunContext&) {
     split = true;
   }
   if (keyText.empty() && !split) {
-    ShowNumberedError(35, kIconWarning);
+    ShowCatalogueError(ErrorId::MissingCommandArguments, kIconWarning);
     return;
   }
   ustring nameText = name;

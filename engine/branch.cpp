@@ -15,7 +15,9 @@ constexpr ustring_view kBranchEnd = u"分岐終わり";
 constexpr ustring_view kCaseSuffix = u"の場合";
 constexpr ustring_view kDefaultCase = u"他の場合";
 
-void ReportMissingEnd() { ShowNumberedError(42, kIconInformation); }
+void ReportMissingEnd() {
+  ShowCatalogueError(ErrorId::MissingBranchEnd, kIconInformation);
+}
 
 // A branch that meets the end of its procedure before 分岐終わり stops there, so that nothing
 // beyond the procedure runs: the procedure's own loop then ends at its 終わり.
@@ -77,7 +79,7 @@ std::optional<size_t> RunCase(Wgt& engine, size_t i) {
 void BranchCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   if (record.Target.empty()) {
-    ShowNumberedError(40, kIconInformation, u"変数");
+    ShowCatalogueError(ErrorId::NotSpecified, kIconInformation, u"変数");
     return;
   }
   const ustring value = EvaluateCopy(record.Target);

@@ -108,7 +108,7 @@ void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
   size_t b = begin;
   while (true) {
     if (b >= statements.size() || b >= unit.BlockDepth.size()) {
-      ShowNumberedError(24, kIconInformation);
+      ShowCatalogueError(ErrorId::MissingIfEnd, kIconInformation);
       return;
     }
     const int depth = unit.BlockDepth[b];
@@ -320,7 +320,7 @@ bool EvaluateCompound(const CompoundPlan& plan, bool anyOf) {
 }  // namespace
 
 struct IfStatementPlan {
-  int message = 0;  // 2 or 7 when the text is not a valid もし statement
+  std::optional<ErrorId> message;  // when the text is not a valid もし statement
   ustring condition;
   int mode = kEqual;
   bool anyOf = false;
@@ -344,12 +344,12 @@ std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
   }
   size_t n = Find(r, u"なら");
   if (n == 0) {
-    plan->message = 2;
+    plan->message = ErrorId::IfSyntax;
     return plan;
   }
   const size_t s = ustring_view(r).substr(0, n).rfind(u' ');
   if (s == ustring_view::npos) {
-    plan->message = 7;
+    plan->message = ErrorId::MissingSpace;
     return plan;
   }
   const size_t sPos = s + 1;  // 1-based
@@ -368,7 +368,7 @@ std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
   } else if (word.empty() || word == u"でない") {
     word.clear();
   } else {
-    plan->message = 2;
+    plan->message = ErrorId::IfSyntax;
     return plan;
   }
   const size_t d = Find(object, u"でないなら");
@@ -424,8 +424,8 @@ namespace {
 
 // The caller keeps the plan alive while it runs.
 void RunIf(Wgt& engine, const IfPlan& plan) {
-  if (plan.message != 0) {
-    ShowNumberedError(plan.message, kIconWarning);
+  if (plan.message) {
+    ShowCatalogueError(*plan.message, kIconWarning);
     return;
   }
   bool result = EvaluateCompound(*plan.compound, plan.anyOf);
@@ -477,7 +477,7 @@ namespace {
 
 bool EvaluatePlannedCondition(const ConditionPlan& plan) {
   if (!plan.valid) {
-    ShowNumberedError(3, kIconWarning);
+    ShowCatalogueError(ErrorId::UnreadableCondition, kIconWarning);
     return false;
   }
   const int mode = plan.mode;

@@ -69,7 +69,8 @@ void ExecuteCommand(Wgt& engine, StatementRecord& record) {
     return;
   }
   if (record.Verb == u"\r") return;
-  ShowNumberedError(1, kIconInformation, record.Verb.empty() ? record.Text : record.Verb);
+  ShowCatalogueError(ErrorId::UnknownCommand, kIconInformation,
+                     record.Verb.empty() ? record.Text : record.Verb);
 }
 
 // Runs the parts of a chain left to right. A condition may only stand in the last part: when the

@@ -17,10 +17,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMissingArgumentMessage = 35;
-constexpr int kRangeMessage = 31;
-constexpr int kCallFailedMessage = 604;
-
 enum class ArgumentKind { kCell, kStructure, kBytes, kNumber, kText };
 
 // One argument with the memory it points at; that memory lives until the variable is written back.
@@ -52,7 +48,7 @@ std::vector<ustring> ArgumentNames(ustring_view argumentText) {
 bool Prepare(Argument& argument, const ustring& value) {
   auto toInt32 = [&](double number) {
     const auto integer = ToInt32(number);
-    if (!integer) ShowNumberedError(kRangeMessage, kIconWarning, {}, argument.name);
+    if (!integer) ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning, {}, argument.name);
     argument.integer = integer.value_or(0);
     return integer.has_value();
   };
@@ -130,7 +126,7 @@ int32_t CallExternal(platform::NativeRoutine routine, ustring_view argumentText)
   for (const ustring& name : names) {
     const Variable* variable = name.empty() ? nullptr : FindVariable(name);
     if (!variable) {
-      ShowNumberedError(kMissingArgumentMessage, kIconWarning, {}, name);
+      ShowCatalogueError(ErrorId::MissingCommandArguments, kIconWarning, {}, name);
       return 0;
     }
     values.push_back(variable->Value());
@@ -147,7 +143,7 @@ int32_t CallExternal(platform::NativeRoutine routine, ustring_view argumentText)
   for (Argument& argument : arguments) passed.push_back(Pass(argument));
 
   const std::optional<int32_t> result = platform::CallNative(routine, passed);
-  if (!result) ShowNumberedError(kCallFailedMessage, kIconInformation);
+  if (!result) ShowCatalogueError(ErrorId::ExternalCallFailed, kIconInformation);
 
   // From the last argument to the first: a variable passed twice keeps what its first use left.
   for (size_t i = arguments.size(); i-- > 0;) {

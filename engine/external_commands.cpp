@@ -11,9 +11,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kLibraryMissingMessage = 601;
-constexpr int kRoutineMissingMessage = 602;
-
 // 「library の routine」で arguments を呼び出せ. After a missing library or routine the run goes on
 // with the next statement; LastResult is left as it was.
 void CallCommand(StatementRecord& record, RunContext&) {
@@ -28,12 +25,12 @@ void CallCommand(StatementRecord& record, RunContext&) {
 
   const auto loaded = platform::NativeLibrary::Load(library);
   if (!loaded) {
-    ShowNumberedError(kLibraryMissingMessage, kIconWarning, library);
+    ShowCatalogueError(ErrorId::LibraryNotFound, kIconWarning, library);
     return;
   }
   const platform::NativeRoutine routine = loaded->Find(ToUtf8(routineName));
   if (!routine) {
-    ShowNumberedError(kRoutineMissingMessage, kIconWarning, routineName);
+    ShowCatalogueError(ErrorId::RoutineNotFound, kIconWarning, routineName);
     return;
   }
   const int32_t result = CallExternal(routine, record.Object);

@@ -124,10 +124,9 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     endless = true;
   } else if (!endless && times.empty() && until.empty()) {
     if (record.Verb.find(u"終わり") != ustring::npos) {
-      ShowErrorNumbered(91, u"「もし」または「繰り返せ」の文法が正しくありません。",
-                        kIconInformation);
+      ShowCatalogueError(ErrorId::LoopSyntax, kIconInformation);
     } else {
-      ShowNumberedError(35, kIconInformation);
+      ShowCatalogueError(ErrorId::MissingCommandArguments, kIconInformation);
     }
     return;
   }
@@ -150,7 +149,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     const size_t open = body.find(u'「');
     const size_t close = FindLastOutside(body, u"」");
     if (open == ustring::npos || close == 0 || close - 1 <= open) {
-      ShowNumberedError(22, kIconInformation);
+      ShowCatalogueError(ErrorId::MissingCornerBrackets, kIconInformation);
       return;
     }
     const ustring inner = body.substr(open + 1, close - 1 - open - 1);
@@ -240,13 +239,13 @@ void JumpCommand(StatementRecord& record, RunContext&) {
       }
     }
   }
-  ShowNumberedError(29, kIconError, label);
+  ShowCatalogueError(ErrorId::LabelNotFound, kIconError, label);
 }
 
 void WaitCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   if (record.Object.empty()) {
-    ShowNumberedError(36, kIconInformation);
+    ShowCatalogueError(ErrorId::InvalidCommandNumber, kIconInformation);
     return;
   }
   const double seconds = EvaluateToNumber(record.Object);

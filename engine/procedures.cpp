@@ -140,11 +140,6 @@ LocalTablePool& LocalTables() {
   return pool;
 }
 
-const ustring_view kFunctionFormMessage =
-    u"オリジナル関数「%1」は、必要な情報(引数)"
-    u"が定義されていません。\\nオリジナル関数に情報を指定したい場合は、手順名の後に（ "
-    u"）を使って必要な情報を指定してください。";
-
 // Sets a local to positional argument k; true when the argument named a variable, which is then
 // passed whole (its value as it is, number included).
 bool BindPositional(Variable& local, const PositionalArgumentTexts& arguments, size_t k) {
@@ -184,10 +179,7 @@ void RunBody(const xxCmdData& procedure) {
 void RunBody(int32_t unit, int32_t body) {
   Wgt& engine = Engine();
   if (engine.CallDepth >= kMaxCallDepth) {
-    ShowErrorNumbered(0,
-                      u"手順の呼び出しが深すぎます（%"
-                      u"1段）。\\n手順が終わらずに自分自身を呼び続けていないか確認してください。",
-                      kIconError, IntToText(kMaxCallDepth));
+    ShowCatalogueError(ErrorId::CallsTooDeep, kIconError, IntToText(kMaxCallDepth));
     engine.StopRequested = true;
     return;
   }
@@ -310,7 +302,7 @@ bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
     }
     if (!allPassed && locals->Size() == count) locals->SetLayout(list->layout);
   } else if (form == CallForm::kFunction && !arguments.empty()) {
-    ShowError(kFunctionFormMessage, kIconWarning, found->Name);
+    ShowCatalogueError(ErrorId::FunctionFormWithoutArguments, kIconWarning, found->Name);
     return true;
   }
 

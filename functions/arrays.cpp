@@ -20,8 +20,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMessageNoColumn = 10;
-
 ustring Arg(const std::vector<ustring>& pieces, size_t index) {
   return ArgText(pieces, index).value_or(ustring());
 }
@@ -30,7 +28,7 @@ ustring Arg(const std::vector<ustring>& pieces, size_t index) {
 // caller gives the empty result.
 bool ReadColumn(ustring_view table, long column, std::vector<ustring_view>& cells) {
   if (column < 0) {
-    ShowNumberedError(kMessageNoColumn, kIconInformation, IntToText(column));
+    ShowCatalogueError(ErrorId::NoSuchColumn, kIconInformation, IntToText(column));
     return false;
   }
   cells = ColumnCells(table, column);

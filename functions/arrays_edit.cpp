@@ -19,11 +19,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMessageNoRow = 9;
-constexpr int kMessageNoColumn = 10;
-constexpr int kMessageOutOfRange = 31;
-constexpr int kMessageBadPlace = 41;
-
 // Padding cells that one insertion may add; beyond this a column number only exhausts memory.
 constexpr double kMaxPadding = 10'000'000;
 
@@ -50,8 +45,8 @@ size_t ToIndex(double number) {
   return number < 1e15 ? static_cast<size_t>(number) : SIZE_MAX;
 }
 
-void ShowMissing(int message, double number) {
-  ShowNumberedError(message, kIconInformation, NumberToText(number));
+void ShowMissing(ErrorId message, double number) {
+  ShowCatalogueError(message, kIconInformation, NumberToText(number));
 }
 
 // The row without its cell `index`, together with one separator next to it.
@@ -80,7 +75,7 @@ void DeleteColumn(ustring& result, ustring array, double column) {
 
 // Removes piece `number` (1-based) of the text cut at a separator.
 void DeletePiece(ustring& result, ustring_view text, ustring_view separator, double number,
-                 int message) {
+                 ErrorId message) {
   std::vector<ustring_view> pieces = SplitViews(text, separator);
   if (!(number >= 1 && number <= static_cast<double>(pieces.size()))) {
     ShowMissing(message, number);
@@ -107,7 +102,7 @@ void InsertColumn(ustring& result, ustring table, const std::vector<ustring_view
     } else {
       padding += column + 1 - static_cast<double>(cells.size());
       if (padding > kMaxPadding) {
-        ShowNumberedError(kMessageOutOfRange, kIconWarning);
+        ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning);
         return;
       }
       cells.resize(index + 1);
@@ -148,16 +143,16 @@ void ArrayDeleteFunction(ustring& result, const ustring& arguments) {
   switch (position.kind) {
     case PositionKind::kColumn: {
       const double column = RoundHalfEven(EvaluateToNumber(position.number) - 1);
-      if (!(column >= 0)) return ShowMissing(kMessageNoColumn, column + 1);
+      if (!(column >= 0)) return ShowMissing(ErrorId::NoSuchColumn, column + 1);
       return DeleteColumn(result, std::move(array), column);
     }
     case PositionKind::kRow:
       return DeletePiece(result, array, kCRLF, RoundHalfEven(EvaluateToNumber(position.number)),
-                         kMessageNoRow);
+                         ErrorId::NoSuchRow);
     case PositionKind::kItem:
       NormalizeSeparators(array);
       return DeletePiece(result, array, u",", RoundHalfEven(EvaluateToNumber(position.number)),
-                         kMessageNoColumn);
+                         ErrorId::NoSuchColumn);
   }
 }
 
@@ -170,7 +165,7 @@ void ArrayInsertFunction(ustring& result, const ustring& arguments) {
   const Position position = ReadPosition(positionText);
   const double index = RoundHalfEven(ToNumber(position.number) - 1);
   if (position.kind == PositionKind::kColumn) {
-    if (!(index >= 0)) return ShowMissing(kMessageNoColumn, index + 1);
+    if (!(index >= 0)) return ShowMissing(ErrorId::NoSuchColumn, index + 1);
     return InsertColumn(result, std::move(table), SplitViews(value, u","), index);
   }
   if (table.empty()) {
@@ -178,7 +173,8 @@ void ArrayInsertFunction(ustring& result, const ustring& arguments) {
     return;
   }
   const bool rows = position.kind == PositionKind::kRow;
-  if (!(index >= 0)) return ShowMissing(rows ? kMessageNoRow : kMessageNoColumn, index + 1);
+  if (!(index >= 0))
+    return ShowMissing(rows ? ErrorId::NoSuchRow : ErrorId::NoSuchColumn, index + 1);
   if (rows) return InsertPiece(result, table, kCRLF, value, index);
   NormalizeSeparators(table);
   InsertPiece(result, table, u",", value, index);
@@ -197,13 +193,13 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
   switch (position.kind) {
     case PositionKind::kColumn: {
       const double column = RoundHalfEven(ToNumber(position.number) - 1);
-      if (!(column >= 0)) return ShowMissing(kMessageNoColumn, column + 1);
+      if (!(column >= 0)) return ShowMissing(ErrorId::NoSuchColumn, column + 1);
       std::vector<ustring> rows = SplitLines(array);
       const double last = static_cast<double>(rows.size() - 1);
       for (size_t i = 0; i < rows.size(); ++i) {
         const CellSpan cell = FindCell(rows[i], ToIndex(column));
         if (!cell.exists) {
-          ShowNumberedError(kMessageBadPlace, kIconInformation, u"対象となる場所");
+          ShowCatalogueError(ErrorId::NotSpecifiedCorrectly, kIconInformation, u"対象となる場所");
           return;
         }
         const ustring_view text = ustring_view(rows[i]).substr(cell.begin, cell.end - cell.begin);
@@ -219,7 +215,7 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
       const double row = RoundHalfEven(EvaluateToNumber(position.number));
       std::vector<ustring> rows = SplitLines(array);
       if (!(row >= 1 && row <= static_cast<double>(rows.size()))) {
-        return ShowMissing(kMessageNoRow, row);
+        return ShowMissing(ErrorId::NoSuchRow, row);
       }
       ustring& text = rows[static_cast<size_t>(row) - 1];
       const std::vector<ustring_view> cells = SplitViews(text, u",");

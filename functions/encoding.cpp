@@ -90,7 +90,7 @@ void EncodeFileFunction(ustring& result, const ustring& arguments) {
   const ustring path = ArgText(pieces, 0).value_or(ustring());
   const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
   if (!bytes) {
-    ShowNumberedError(201, kIconError, path);
+    ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
     return;
   }
   result = EncodeBase64(*bytes);

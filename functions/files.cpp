@@ -101,7 +101,7 @@ void FileAttributeFunction(ustring& result, const ustring& arguments) {
   if (word != u"0") {
     const long value = LookupResourceNumber(kAttributeWords, word);
     if (value == -1) {
-      ShowError(u"取得したい属性を指定して下さい", kIconWarning);
+      ShowCatalogueError(ErrorId::MissingAttribute, kIconWarning);
       result = u"0";
       return;
     }
@@ -113,9 +113,10 @@ void FileAttributeFunction(ustring& result, const ustring& arguments) {
   const platform::PathStatus status = platform::StatusOf(native);
   if (!status.exists) {
     if (status.error == ENOENT || status.error == ENOTDIR) {
-      ShowNumberedError(path == u"0" ? 204 : 201, kIconWarning, path);
+      ShowCatalogueError(path == u"0" ? ErrorId::FileNotFoundQuoteHint : ErrorId::FileNotFound,
+                         kIconWarning, path);
     } else {
-      ShowNumberedError(210, kIconWarning, path);
+      ShowCatalogueError(ErrorId::CannotOpen, kIconWarning, path);
     }
     return;
   }

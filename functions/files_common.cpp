@@ -226,9 +226,11 @@ ustring ReadEncodedFile(ustring_view path, int code) {
   const int error = platform::ReadWholeFile(platform::NativePath(path), bytes, kMaxTextFileBytes);
   if (error != 0) {
     if (IsMissing(error)) {
-      ShowNumberedError(code == kEncodedEuc ? 204 : 201, kIconWarning, path);
+      ShowCatalogueError(
+          code == kEncodedEuc ? ErrorId::FileNotFoundQuoteHint : ErrorId::FileNotFound,
+          kIconWarning, path);
     } else {
-      ShowNumberedError(210, kIconWarning, path);
+      ShowCatalogueError(ErrorId::CannotOpen, kIconWarning, path);
     }
     return u"{no}";
   }
@@ -269,9 +271,10 @@ std::optional<std::string> ReadFileReporting(ustring_view path, size_t limit) {
   const int error = platform::ReadWholeFile(platform::NativePath(path), bytes, limit);
   if (error == 0) return bytes;
   if (IsMissing(error)) {
-    ShowNumberedError(path == u"0" ? 204 : 201, kIconWarning, path);
+    ShowCatalogueError(path == u"0" ? ErrorId::FileNotFoundQuoteHint : ErrorId::FileNotFound,
+                       kIconWarning, path);
   } else {
-    ShowNumberedError(210, kIconWarning, path);
+    ShowCatalogueError(ErrorId::CannotOpen, kIconWarning, path);
   }
   return std::nullopt;
 }
@@ -285,10 +288,10 @@ void ReportWriteFailure(int error, ustring_view path) {
     case EACCES:
     case EPERM:
     case EROFS:
-      ShowNumberedError(202, kIconError, path);
+      ShowCatalogueError(ErrorId::InvalidOrReadOnlyFolder, kIconError, path);
       break;
     default:
-      ShowNumberedError(203, kIconError, platform::DescribeFileError(error));
+      ShowCatalogueError(ErrorId::CannotSave, kIconError, platform::DescribeFileError(error));
       break;
   }
 }

@@ -97,10 +97,7 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
   try {
     entry->Function(result, text);
   } catch (const NumericOverflow&) {
-    ShowErrorNumbered(
-        90,
-        u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です",
-        kIconWarning);
+    ShowCatalogueError(ErrorId::TooManyDigits, kIconWarning);
   } catch (...) {
     // Any other failure inside a function leaves what it had written.
   }

@@ -172,7 +172,7 @@ void RandomFunction(ustring& result, const ustring& arguments) {
   const double r = NextRandom();
   const auto range = ToInt32(EvaluateToNumber(arguments) + 1);
   if (!range) {
-    ShowNumberedError(11, kIconError);
+    ShowCatalogueError(ErrorId::NumberTooLarge, kIconError);
     return;
   }
   result = NumberToText(std::floor(*range * static_cast<double>(r)));

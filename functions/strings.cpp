@@ -19,12 +19,6 @@ namespace {
 // are refused with a message instead of exhausting the memory.
 constexpr double kMaxResultLength = 1 << 26;
 
-constexpr int kMessageNegative = 5;
-constexpr int kMessageTooLarge = 11;
-constexpr int kMessageNoReading = 27;
-constexpr int kMessageOutOfRange = 31;
-constexpr int kMessageBadPattern = 38;
-
 // The most items 情報 reads from a list.
 constexpr size_t kMaxInformationItems = 255;
 
@@ -53,7 +47,7 @@ const ustring& TextSlot(const std::vector<ustring>& pieces, size_t index) {
 // Whether a result of that length may be built; shows message 11 when it may not.
 bool ResultFits(double length) {
   if (length <= kMaxResultLength) return true;
-  ShowNumberedError(kMessageTooLarge, kIconWarning);
+  ShowCatalogueError(ErrorId::NumberTooLarge, kIconWarning);
   return false;
 }
 
@@ -95,7 +89,7 @@ void LeftOrRight(ustring& result, const ustring& arguments, bool left) {
   const ustring& text = TextSlot(pieces, 0);
   const int32_t n = IntegerSlot(pieces, 1);
   if (n < 0) {
-    ShowNumberedError(kMessageNegative, kIconWarning, IntToText(n));
+    ShowCatalogueError(ErrorId::NegativeNumber, kIconWarning, IntToText(n));
     return;
   }
   const size_t count = std::min<size_t>(static_cast<size_t>(n), text.size());
@@ -121,7 +115,7 @@ void MiddleFunction(ustring& result, const ustring& arguments) {
   const int32_t start = IntegerSlot(pieces, 1);
   const int32_t length = withLength ? IntegerSlot(pieces, 2) : 0;
   if (start < 1 || length < 0) {
-    ShowNumberedError(kMessageOutOfRange, kIconWarning);
+    ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning);
     return;
   }
   if (static_cast<size_t>(start) > text.size()) return;
@@ -333,7 +327,7 @@ void KatakanaFunction(ustring& result, const ustring& arguments) {
 void ReadingFunction(ustring& result, const ustring& arguments) {
   const auto reading = platform::ReadingOf(EvaluateCopy(arguments));
   if (!reading) {
-    ShowNumberedError(kMessageNoReading, kIconError);
+    ShowCatalogueError(ErrorId::ReadingServiceMissing, kIconError);
     return;
   }
   result = platform::ToHiragana(*reading);
@@ -345,7 +339,7 @@ void PatternReplaceFunction(ustring& result, const ustring& arguments) {
   ustring replaced;
   if (const auto failure = platform::ReplaceFirstMatch(TextSlot(pieces, 1), TextSlot(pieces, 0),
                                                        TextSlot(pieces, 2), true, replaced)) {
-    ShowNumberedError(kMessageBadPattern, kIconError, IntToText(failure->number));
+    ShowCatalogueError(ErrorId::InvalidPattern, kIconError, IntToText(failure->number));
     return;
   }
   result = std::move(replaced);

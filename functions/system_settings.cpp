@@ -29,7 +29,7 @@ std::optional<ustring> ListedKey(const ustring& arguments) {
   const std::vector<ustring> pieces = SplitArguments(arguments, true, 1);
   const ustring path = pieces.empty() ? ustring() : pieces[0];
   if (path.find(u'\\') == ustring::npos) {
-    ShowNumberedError(32, kIconWarning, path);
+    ShowCatalogueError(ErrorId::InvalidKey, kIconWarning, path);
     return std::nullopt;
   }
   const auto root = RegistryRootOf(path);
@@ -42,7 +42,7 @@ void ListRegistry(ustring& result, const ustring& arguments, bool subkeys) {
   if (!key) return;
   const auto names = subkeys ? platform::RegistrySubkeys(*key) : platform::RegistryValueNames(*key);
   if (!names) {
-    ShowNumberedError(32, kIconWarning, *key);
+    ShowCatalogueError(ErrorId::InvalidKey, kIconWarning, *key);
     return;
   }
   std::vector<ustring> shown = *names;
@@ -60,7 +60,7 @@ void SettingFunction(ustring& result, const ustring& arguments) {
   const SettingsPath path = ReadSettingsPath(arguments2[0]);
   const std::vector<ustring>& pieces = path.pieces;
   if (pieces.size() < 2) {
-    ShowNumberedError(35, kIconError);
+    ShowCatalogueError(ErrorId::MissingCommandArguments, kIconError);
     return;
   }
   const ustring fallback = EvaluateCopy(arguments2[1]);
@@ -68,7 +68,7 @@ void SettingFunction(ustring& result, const ustring& arguments) {
     case SettingsStore::kRegistry: {
       const ustring registryPath = path.Rest();
       if (registryPath.find(u'\\') == ustring::npos) {
-        ShowNumberedError(32, kIconWarning, registryPath);
+        ShowCatalogueError(ErrorId::InvalidKey, kIconWarning, registryPath);
         return;
       }
       result = ReadRegistryPath(registryPath).value_or(fallback);

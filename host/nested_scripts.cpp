@@ -33,7 +33,8 @@ ustring LowerExtension(ustring_view path) {
 std::optional<ustring> LoadScript(const ustring& name) {
   std::optional<ustring> text =
       LowerExtension(name) == u"wgx" ? DecodePackagedScript(name) : ReadScriptFile(name);
-  if (!text && LowerExtension(name) != u"wgx") ShowNumberedError(201, kIconError, name);
+  if (!text && LowerExtension(name) != u"wgx")
+    ShowCatalogueError(ErrorId::FileNotFound, kIconError, name);
   return text;
 }
 
@@ -55,8 +56,7 @@ class NestingGuard {
   ~NestingGuard() { --engine_.CallDepth; }
   bool TooDeep() const {
     if (engine_.CallDepth <= kMaxCallDepth) return false;
-    ShowErrorNumbered(0, u"スクリプトの入れ子が深すぎます（%1段）。", kIconError,
-                      IntToText(kMaxCallDepth));
+    ShowCatalogueError(ErrorId::ScriptsNestedTooDeep, kIconError, IntToText(kMaxCallDepth));
     engine_.StopRequested = true;
     return true;
   }
@@ -128,7 +128,7 @@ void DeclareCommand(StatementRecord& record, RunContext&) {
   const xxCmdData* existing = engine.CommandTable.Find(newName);
   if (object.find(u'の') != ustring::npos) {
     if (existing) {
-      ShowNumberedError(605, kIconWarning);
+      ShowCatalogueError(ErrorId::BuiltInNameDeclared, kIconWarning);
       return;
     }
     // An external routine becomes a procedure that calls it and copies its arguments back.
@@ -142,7 +142,7 @@ void DeclareCommand(StatementRecord& record, RunContext&) {
     return;
   }
   if (existing && existing->FuncPnt) {
-    ShowNumberedError(605, kIconWarning);
+    ShowCatalogueError(ErrorId::BuiltInNameDeclared, kIconWarning);
     return;
   }
   const xxCmdData* found = nullptr;
@@ -166,7 +166,7 @@ void UseCommand(StatementRecord& record, RunContext&) {
   const ustring& kind = slots[0];
   const ustring className = EvaluateCopy(record.Object);
   if (const ustring* existing = engine.CollPlugin.Find(kind); existing && !existing->empty()) {
-    ShowError(u"すでに同じ名前が利用されています。\\n%1", kIconInformation, kind);
+    ShowCatalogueError(ErrorId::PluginNameInUse, kIconInformation, kind);
     return;
   }
   engine.CollPlugin.Remove(kind);

@@ -37,7 +37,6 @@ constexpr size_t kMaxSizeDigits = 19;
 constexpr std::u16string_view kMalformedPackage =
     u"実行ファイルサイズの取得に失敗しました。\r\r添付されたファイルを展開できません。\r\n";
 constexpr std::u16string_view kNotCreated = u"ファイルが作成できませんでした。";
-constexpr int kMessageNotFound = 201;
 
 // Words a .wgx text layer stores as single control characters.
 struct WgxWord {
@@ -395,7 +394,7 @@ std::optional<ustring> DecodePackagedScript(ustring_view path) {
   const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
   std::optional<ustring> text;
   if (bytes) text = DecodeWgx(*bytes);
-  if (!text) ShowNumberedError(kMessageNotFound, kIconError, path);
+  if (!text) ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
   return text;
 }
 

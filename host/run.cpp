@@ -52,7 +52,7 @@ void Wgt::RunFile(ustring fileName, bool preserve) {
 void Wgt::ReadProtectionSetting() {
   const ustring setting = platform::ReadAppSetting(u"Secure", u"Key").value_or(ustring());
   if (!DecodeProtectionSetting(setting, ProtectionFlags)) {
-    ShowErrorNumbered(0, u"保護機能の設定が壊れています。", kIconInformation);
+    ShowCatalogueError(ErrorId::ProtectionSettingCorrupt, kIconInformation);
   }
 }
 

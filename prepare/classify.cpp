@@ -142,7 +142,8 @@ void AnalyseBlocks(ProgramUnit& unit) {
       const size_t last = k + 1 < open.size() ? open[k + 1] - 1 : n - 1;
       addRange(open[k] + 1, last);
     }
-    ShowNumberedError(24, kIconInformation, {}, {}, static_cast<int>(open.back() + 1));
+    ShowCatalogueError(ErrorId::MissingIfEnd, kIconInformation, {}, {},
+                       static_cast<int>(open.back() + 1));
   }
   long depth = 0;
   for (size_t k = 0; k < n; ++k) {

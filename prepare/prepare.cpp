@@ -32,11 +32,11 @@ bool CheckBrackets(ustring_view line, size_t lineNumber) {
   const size_t opening = CountBrackets(line, u"（", u"(");
   const size_t closing = CountBrackets(line, u"）", u")");
   if (opening == closing) return true;
-  const ustring_view text =
-      closing < opening ? u"）が%1ヶ所不足しています" : u"（が%1ヶ所不足しています";
+  const ErrorId message =
+      closing < opening ? ErrorId::ClosingParenthesesMissing : ErrorId::OpeningParenthesesMissing;
   const size_t missing = closing < opening ? opening - closing : closing - opening;
-  ShowErrorNumbered(0, text, kIconInformation, IntToText(static_cast<long long>(missing)), {},
-                    static_cast<int>(lineNumber));
+  ShowCatalogueError(message, kIconInformation, IntToText(static_cast<long long>(missing)), {},
+                     static_cast<int>(lineNumber));
   return false;
 }
 

@@ -270,7 +270,8 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
     inLastResult = true;
     return {};
   }
-  if (!args.empty()) ShowNumberedError(6, kIconInformation, plan.trimmed);
+  if (!args.empty())
+    ShowCatalogueError(ErrorId::UnknownFunctionOrArray, kIconInformation, plan.trimmed);
   return plan.trimmed;
 }
 

@@ -15,24 +15,9 @@ namespace wagora {
 
 namespace {
 
-constexpr int kStructureMessage = 90;
-constexpr int kRangeMessage = 31;
 // Nested structures are texts inside texts, so their depth is bounded by the text; this bound only
 // keeps a pathological text from exhausting the stack.
 constexpr int kMaxNesting = 16;
-
-constexpr ustring_view kNotStructureText =
-    u"この辞書は、構造体として利用できません。\\n「辞書初期化」命令を使って辞書を初期化してください"
-    u"。";
-constexpr ustring_view kBadSizeText =
-    u"構造体の大きさが正しくありません。\\n項目の大きさの合計が全体の大きさと合わないか、"
-    u"大きさが負か大きすぎます。\\n%1";
-// An address on this machine takes 8 bytes; a "@" field declared with 4 (as "long") cannot hold it,
-// and writing it there would overwrite the next field.
-constexpr ustring_view kAddressFieldText =
-    u"構造体の項目「%1」にはアドレスが入りません。\\n「@"
-    u"」で始まる項目は8バイトで宣言してください。";
-constexpr ustring_view kSmallFieldText = u"構造体の項目「%1」は%2バイト以上で宣言してください。";
 
 std::vector<ustring> SplitAtCommas(ustring_view text) {
   std::vector<ustring> pieces;
@@ -112,17 +97,17 @@ class StructureWriter {
   static std::optional<StructureBlock> Write(ustring_view structure, int depth) {
     const double total = ToNumber(DictionaryGet(structure, u"__Total"));
     if (total == 0) {
-      ShowErrorNumbered(kStructureMessage, kNotStructureText, kIconInformation);
+      ShowCatalogueError(ErrorId::NotAStructure, kIconInformation);
       return std::nullopt;
     }
-    if (depth > kMaxNesting) return Refuse(kBadSizeText, u"@");
+    if (depth > kMaxNesting) return Refuse(ErrorId::BadStructureSize, u"@");
     if (!(total > 0) || total > static_cast<double>(kMaxStructureBytes) ||
         total != std::trunc(total)) {
-      return Refuse(kBadSizeText, u"__Total");
+      return Refuse(ErrorId::BadStructureSize, u"__Total");
     }
     const std::vector<ustring> names = SplitAtCommas(DictionaryGet(structure, u"__Keys"));
     const std::vector<ustring> sizes = SplitAtCommas(DictionaryGet(structure, u"__Size"));
-    if (names.size() != sizes.size()) return Refuse(kBadSizeText, u"__Size");
+    if (names.size() != sizes.size()) return Refuse(ErrorId::BadStructureSize, u"__Size");
 
     // The whole layout is checked before anything is written.
     StructureBlock block;
@@ -130,17 +115,22 @@ class StructureWriter {
     for (size_t i = 0; i < names.size(); ++i) {
       const auto size = ReadByteCount(sizes[i]);
       if (!size || *size > static_cast<size_t>(total) - offset) {
-        return Refuse(kBadSizeText, names[i].empty() ? u"__Size" : names[i]);
+        return Refuse(ErrorId::BadStructureSize, names[i].empty() ? u"__Size" : names[i]);
       }
       const char16_t kind = names[i].empty() ? 0 : names[i][0];
       if (!names[i].empty() && *size < MinimumSize(kind)) {
-        if (kind == u'@') return Refuse(kAddressFieldText, names[i]);
-        return Refuse(ReplaceAll(kSmallFieldText, u"%2", IntToText(MinimumSize(kind))), names[i]);
+        // An address on this machine takes 8 bytes; a "@" field declared with 4 (as "long")
+        // cannot hold it, and writing it there would overwrite the next field.
+        if (kind == u'@') return Refuse(ErrorId::AddressFieldTooSmall, names[i]);
+        const ustring text = ReplaceAll(CatalogueText(ErrorId::StructureFieldTooSmall), u"%2",
+                                        IntToText(MinimumSize(kind)));
+        ShowErrorWithText(ErrorId::StructureFieldTooSmall, text, kIconWarning, names[i]);
+        return std::nullopt;
       }
       if (!names[i].empty()) block.fields_.push_back({names[i], offset, *size, nullptr});
       offset += *size;
     }
-    if (offset != static_cast<size_t>(total)) return Refuse(kBadSizeText, u"__Total");
+    if (offset != static_cast<size_t>(total)) return Refuse(ErrorId::BadStructureSize, u"__Total");
 
     block.bytes_.assign(offset, 0);
     for (StructureBlock::Field& field : block.fields_) {
@@ -152,8 +142,8 @@ class StructureWriter {
   }
 
  private:
-  static std::nullopt_t Refuse(ustring_view text, ustring_view subject) {
-    ShowErrorNumbered(kStructureMessage, text, kIconWarning, subject);
+  static std::nullopt_t Refuse(ErrorId message, ustring_view subject) {
+    ShowCatalogueError(message, kIconWarning, subject);
     return std::nullopt;
   }
 
@@ -192,7 +182,7 @@ class StructureWriter {
       default: {
         const auto number = ToInt32(ToNumber(value));
         if (!number) {
-          ShowNumberedError(kRangeMessage, kIconWarning, {}, field.name);
+          ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning, {}, field.name);
           return false;
         }
         // Little-endian: the low bytes first; bytes past the fourth stay zero.

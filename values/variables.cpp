@@ -15,9 +15,6 @@ namespace wagora {
 
 namespace {
 
-constexpr int kMessageNegativeIndex = 37;
-constexpr int kMessageOutOfRange = 31;
-
 // A store may add empty rows and cells up to its index; beyond this it would only exhaust memory.
 constexpr long kMaxGrowth = 10'000'000;
 
@@ -352,7 +349,7 @@ ustring ReadVariable(const Variable& found, ustring_view indexText) {
     const long r = n;
     k = index.second;
     if (r < 0) {
-      ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+      ShowCatalogueError(ErrorId::NegativeArrayIndex, kIconWarning);
       return ustring();
     }
     if (r == 0) {
@@ -366,7 +363,7 @@ ustring ReadVariable(const Variable& found, ustring_view indexText) {
   NormalizeSeparators(row);
   if (k == 0) return row;
   if (k < 0) {
-    ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+    ShowCatalogueError(ErrorId::NegativeArrayIndex, kIconWarning);
     return ustring();
   }
   const CellSpan cell = FindCell(row, k);
@@ -403,7 +400,7 @@ void StoreVariable(ustring_view target, ustring value) {
   if (close == ustring_view::npos) close = target.rfind(u')');
   ustring indexText;
   if (close == ustring_view::npos || close < open) {
-    ShowNumberedError(23, kIconWarning);
+    ShowCatalogueError(ErrorId::MissingClosingParenthesis, kIconWarning);
     // What follows stores the value as an entry with an empty key.
   } else {
     indexText = ustring(target.substr(open + 1, close - open - 1));
@@ -439,12 +436,12 @@ void StoreVariable(ustring_view target, ustring value) {
       r = n;
       k = index.second;
       if (r < 0) {
-        ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+        ShowCatalogueError(ErrorId::NegativeArrayIndex, kIconWarning);
         return;
       }
       if (r == 0) return;
       if (r > kMaxGrowth) {
-        ShowNumberedError(kMessageOutOfRange, kIconWarning);
+        ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning);
         return;
       }
       rows = SplitLines(current);
@@ -452,11 +449,11 @@ void StoreVariable(ustring_view target, ustring value) {
       row = rows[static_cast<size_t>(r - 1)];
     }
     if (k < 0) {
-      ShowNumberedError(kMessageNegativeIndex, kIconWarning);
+      ShowCatalogueError(ErrorId::NegativeArrayIndex, kIconWarning);
       return;
     }
     if (k > kMaxGrowth) {
-      ShowNumberedError(kMessageOutOfRange, kIconWarning);
+      ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning);
       return;
     }
     const ustring cellValue = k == 0 ? value : EscapeCell(value);
