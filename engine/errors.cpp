@@ -33,7 +33,9 @@ ustring MessageText(int number) {
   return LookupResourceTable(kMessageTable, IntToText(number));
 }
 
-int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, int line) {
+// Shows a text under the current error number: only the catalogue functions below call it, each
+// after setting the number, so that every report is a message of the catalogue.
+static int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, int line) {
   Wgt& engine = Engine();
   if (engine.RunState == kCancelled) return 0;
   const int savedErrno = errno;
@@ -102,17 +104,6 @@ int ShowErrorWithText(ErrorId id, ustring_view text, int icon, ustring_view p1, 
                       int line) {
   const int number = CatalogueEntry(id).number;
   if (number != kKeepsLastNumber) Engine().ErrorInfo.Number = number;
-  return ShowError(text, icon, p1, word, line);
-}
-
-int ShowNumberedError(int number, int icon, ustring_view p1, ustring_view word, int line) {
-  Engine().ErrorInfo.Number = number;
-  return ShowError(MessageText(number), icon, p1, word, line);
-}
-
-int ShowErrorNumbered(int number, ustring_view text, int icon, ustring_view p1, ustring_view word,
-                      int line) {
-  Engine().ErrorInfo.Number = number;
   return ShowError(text, icon, p1, word, line);
 }
 

@@ -1,4 +1,4 @@
-// Error reporting: every problem a script meets is shown through ShowError.
+// Error reporting: every problem a script meets is shown through the error catalogue.
 #pragma once
 
 #include <array>
@@ -17,10 +17,8 @@ inline constexpr int kIconInformation = platform::kIconInformation;
 // The current statement's line (for the `line` argument).
 inline constexpr int kCurrentLine = -1;
 
-// Shows a message by the error mode under the current error number; answers the button pressed
-// (2 = Cancel) or 0. Reports go through the catalogue functions below, which set the number first.
-int ShowError(ustring_view text, int icon, ustring_view p1 = {}, ustring_view word = {},
-              int line = kCurrentLine);
+// Both report functions show the message by the error mode (a box, the script's error procedure,
+// or nothing) with the location line, and answer the button pressed (2 = Cancel) or 0.
 
 // Shows a message of the catalogue: its text (from the message table, or the runtime's own) under
 // its number.
@@ -30,12 +28,6 @@ int ShowCatalogueError(ErrorId id, int icon, ustring_view p1 = {}, ustring_view 
 // Shows a text the caller made from a catalogue message (filling in what %1 alone cannot say)
 // under that message's number.
 int ShowErrorWithText(ErrorId id, ustring_view text, int icon, ustring_view p1 = {},
-                      ustring_view word = {}, int line = kCurrentLine);
-
-// Older forms, being replaced by the catalogue functions above.
-int ShowNumberedError(int number, int icon, ustring_view p1 = {}, ustring_view word = {},
-                      int line = kCurrentLine);
-int ShowErrorNumbered(int number, ustring_view text, int icon, ustring_view p1 = {},
                       ustring_view word = {}, int line = kCurrentLine);
 
 // The text of a catalogue message, in the table's notation.

@@ -131,7 +131,7 @@ TEST_F(ErrorsTest, CancelStopsAndSilencesLaterErrors) {
   RunScript("ふが\nほげ");
   EXPECT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(engine.RunState, kCancelled);
-  ShowNumberedError(1, kIconInformation, u"x");
+  ShowCatalogueError(ErrorId::UnknownCommand, kIconInformation, u"x");
   EXPECT_EQ(ui.boxes.size(), 1u);
   // The next run starts afresh.
   RunScript("ふが");
