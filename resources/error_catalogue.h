@@ -99,43 +99,45 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
 // in the table's notation ("\n" for a line break, %1 for the detail; %2 is filled in by the caller
 // before showing). Their numbers are never numbers of the message table.
 // clang-format off
-#define WAGORA_OWN_MESSAGES(M)                                                                    \
-  M(LoopSyntax, 91, u"「もし」または「繰り返せ」の文法が正しくありません。")                     \
-  M(CallsTooDeep, kUnnumbered,                                                                    \
-    u"手順の呼び出しが深すぎます（%1段）。\\n"                                                    \
-    u"手順が終わらずに自分自身を呼び続けていないか確認してください。")                            \
-  M(ScriptsNestedTooDeep, kUnnumbered, u"スクリプトの入れ子が深すぎます（%1段）。")               \
-  M(ClosingParenthesesMissing, kUnnumbered, u"）が%1ヶ所不足しています")                          \
-  M(OpeningParenthesesMissing, kUnnumbered, u"（が%1ヶ所不足しています")                          \
-  M(ProtectionSettingCorrupt, kUnnumbered, u"保護機能の設定が壊れています。")                     \
-  M(SystemKeyProtected, kUnnumbered,                                                              \
-    u"このキーはシステムに影響を及ぼすため削除できません。\\n%1")                                 \
-  M(TooManyDigits, kRuntimeMessage,                                                               \
-    u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です")     \
-  M(InvalidByteList, kRuntimeMessage,                                                             \
-    u"バイナリ配列が正しくありません。\\nバイナリ配列は10進数で指定してください。")               \
-  M(UnknownSaveEncoding, kRuntimeMessage,                                                         \
-    u"「%1」という文字コードでは保存できません。\\n"                                              \
-    u"EUC、JIS、UTF8、バイナリのどれかを指定してください。")                                      \
-  M(MissingSettingsFileParts, kRuntimeMessage, u"設定に必要な情報が不足しています。")             \
-  M(InvalidAddress, kRuntimeMessage, u"アドレスの指定が正しくありません。")                       \
-  M(ChannelNotEnabled, kRuntimeMessage, u"Wagoraプログラム間通信が有効ではありません。")          \
-  M(SystemRequestRefused, kRuntimeMessage, u"ウィンドウズを%2できませんでした。\\n%1")            \
-  M(NotAStructure, kRuntimeMessage,                                                               \
-    u"この辞書は、構造体として利用できません。\\n"                                                \
-    u"「辞書初期化」命令を使って辞書を初期化してください。")                                      \
-  M(BadStructureSize, kRuntimeMessage,                                                            \
-    u"構造体の大きさが正しくありません。\\n"                                                      \
-    u"項目の大きさの合計が全体の大きさと合わないか、大きさが負か大きすぎます。\\n%1")             \
-  M(AddressFieldTooSmall, kRuntimeMessage,                                                        \
-    u"構造体の項目「%1」にはアドレスが入りません。\\n"                                            \
-    u"「@」で始まる項目は8バイトで宣言してください。")                                            \
-  M(StructureFieldTooSmall, kRuntimeMessage, u"構造体の項目「%1」は%2バイト以上で宣言してください。") \
-  M(FunctionFormWithoutArguments, kKeepsLastNumber,                                               \
-    u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\n"                          \
-    u"オリジナル関数に情報を指定したい場合は、手順名の後に（ ）を使って必要な情報を指定してください。") \
-  M(PluginNameInUse, kKeepsLastNumber, u"すでに同じ名前が利用されています。\\n%1")               \
-  M(ImmediatelyWrittenWithNi, kKeepsLastNumber, u"「すぐに%1」を「すぐ%1」へ変更してください。")  \
+#define WAGORA_OWN_MESSAGES(M)                                                                     \
+  M(LoopSyntax, 91, u"「もし」または「繰り返せ」の文法が正しくありません。")                       \
+  M(CallsTooDeep, kUnnumbered,                                                                     \
+    u"手順の呼び出しが深すぎます（%1段）。\\n"                                                     \
+    u"手順が終わらずに自分自身を呼び続けていないか確認してください。")                             \
+  M(ScriptsNestedTooDeep, kUnnumbered, u"スクリプトの入れ子が深すぎます（%1段）。")                \
+  M(ClosingParenthesesMissing, kUnnumbered, u"）が%1ヶ所不足しています")                           \
+  M(OpeningParenthesesMissing, kUnnumbered, u"（が%1ヶ所不足しています")                           \
+  M(ProtectionSettingCorrupt, kUnnumbered, u"保護機能の設定が壊れています。")                      \
+  M(SystemKeyProtected, kUnnumbered,                                                               \
+    u"このキーはシステムに影響を及ぼすため削除できません。\\n%1")                                  \
+  M(TooManyDigits, kRuntimeMessage,                                                                \
+    u"有効桁数をオーバーしています。\\n整数のみ指定可能な場合は10桁、小数は15桁まで有効です")      \
+  M(InvalidByteList, kRuntimeMessage,                                                              \
+    u"バイナリ配列が正しくありません。\\nバイナリ配列は10進数で指定してください。")                \
+  M(UnknownSaveEncoding, kRuntimeMessage,                                                          \
+    u"「%1」という文字コードでは保存できません。\\n"                                               \
+    u"EUC、JIS、UTF8、バイナリのどれかを指定してください。")                                       \
+  M(MissingSettingsFileParts, kRuntimeMessage, u"設定に必要な情報が不足しています。")              \
+  M(InvalidAddress, kRuntimeMessage, u"アドレスの指定が正しくありません。")                        \
+  M(ChannelNotEnabled, kRuntimeMessage, u"Wagoraプログラム間通信が有効ではありません。")           \
+  M(SystemRequestRefused, kRuntimeMessage, u"ウィンドウズを%2できませんでした。\\n%1")             \
+  M(NotAStructure, kRuntimeMessage,                                                                \
+    u"この辞書は、構造体として利用できません。\\n"                                                 \
+    u"「辞書初期化」命令を使って辞書を初期化してください。")                                       \
+  M(BadStructureSize, kRuntimeMessage,                                                             \
+    u"構造体の大きさが正しくありません。\\n"                                                       \
+    u"項目の大きさの合計が全体の大きさと合わないか、大きさが負か大きすぎます。\\n%1")              \
+  M(AddressFieldTooSmall, kRuntimeMessage,                                                         \
+    u"構造体の項目「%1」にはアドレスが入りません。\\n"                                             \
+    u"「@」で始まる項目は8バイトで宣言してください。")                                             \
+  M(StructureFieldTooSmall, kRuntimeMessage,                                                       \
+    u"構造体の項目「%1」は%2バイト以上で宣言してください。")                                       \
+  M(FunctionFormWithoutArguments, kKeepsLastNumber,                                                \
+    u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\n"                           \
+    u"オリジナル関数に情報を指定したい場合は、"                                                    \
+    u"手順名の後に（ ）を使って必要な情報を指定してください。")                                    \
+  M(PluginNameInUse, kKeepsLastNumber, u"すでに同じ名前が利用されています。\\n%1")                 \
+  M(ImmediatelyWrittenWithNi, kKeepsLastNumber, u"「すぐに%1」を「すぐ%1」へ変更してください。")   \
   M(MissingAttribute, kKeepsLastNumber, u"取得したい属性を指定して下さい")
 // clang-format on
 
