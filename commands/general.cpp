@@ -2,6 +2,7 @@
 // タイトル, マウスカーソル, 作業フォルダ, 起動時設定.
 #include "commands/general.h"
 
+#include "base/resources.h"
 #include "commands/channel.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
@@ -11,7 +12,6 @@
 #include "platform/process.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
-#include "values/resources.h"
 
 namespace wagora {
 

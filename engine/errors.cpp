@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/resources.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
-#include "values/resources.h"
 
 namespace wagora {
 

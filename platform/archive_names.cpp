@@ -1,7 +1,7 @@
 // Names of archive entries: decoding, safe steps, stored names and wildcards.
 #include "platform/archive_names.h"
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -1,7 +1,7 @@
 // What the parts of the formatting service tell each other about a format text.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

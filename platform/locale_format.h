@@ -4,8 +4,8 @@
 
 #include <optional>
 
+#include "base/text.h"
 #include "platform/date_time.h"
-#include "values/text.h"
 
 namespace wagora::platform {
 

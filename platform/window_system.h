@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/key_notation.h"
-#include "values/text.h"
 
 namespace wagora::platform {
 

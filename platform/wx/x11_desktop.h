@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/text.h"
 #include "platform/key_notation.h"
-#include "values/text.h"
 
 namespace wagora::platform {
 
