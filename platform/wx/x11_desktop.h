@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "platform/key_notation.h"
+#include "platform/key_stroke.h"
 
 namespace wagora::platform {
 

@@ -3,11 +3,11 @@
 
 #include "base/text.h"
 
-namespace wagora::platform {
+namespace wagora {
 
 bool IsNamedNumberFormat(ustring_view format);
 bool IsNamedDateFormat(ustring_view format);
 // Whether a format holds any date or time letter outside quotes and escapes.
 bool HasDateTokens(ustring_view format);
 
-}  // namespace wagora::platform
+}  // namespace wagora
