@@ -74,6 +74,13 @@ void Build(CommandTableType& table, std::span<const VocabularyRow> rows,
 
 }  // namespace
 
+std::span<const std::span<const HandlerRow>> CommandFamilies() {
+  return kCommandFamilies;
+}
+std::span<const std::span<const HandlerRow>> SettingFamilies() {
+  return kSettingFamilies;
+}
+
 CommandHandler FindCommandHandler(ustring_view key) {
   return FindIn(kCommandFamilies, key);
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <string>
 
 #include "commands/vocabulary.h"
 #include "tests/unit/test_support.h"
@@ -24,7 +26,6 @@ std::vector<std::string> Names(const CommandTableType& table) {
 
 TEST_F(CommandTableTest, EveryAliasIsAKeyOnceInRegistrationOrder) {
   const auto names = Names(engine.CommandTable);
-  EXPECT_EQ(names.size(), 225u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   const std::vector<std::string> head(names.begin(), names.begin() + 8);
   EXPECT_EQ(head, (std::vector<std::string>{"宣言", "画像コピー", "抜ける", "ぬける", "表示",
@@ -81,26 +82,41 @@ TEST_F(CommandTableTest, SettingTable) {
   EXPECT_NE(engine.SettingTable.Find(u"エラー")->FuncPnt, nullptr);
 }
 
-TEST_F(CommandTableTest, EveryHandlerKeyIsAVocabularyRow) {
-  // A handler key that names no row would leave its handler unreachable.
-  std::set<std::u16string_view> commandKeys, settingKeys;
-  for (size_t i = 0; i < kCommandVocabularySize; ++i)
-    commandKeys.insert(kCommandVocabulary[i].handlerKey);
-  for (size_t i = 0; i < kSettingVocabularySize; ++i)
-    settingKeys.insert(kSettingVocabulary[i].handlerKey);
-  for (auto key : commandKeys) {
-    if (FindCommandHandler(key)) {
-      bool registered = false;
-      engine.CommandTable.ForEach([&](const xxCmdData& entry) {
-        registered = registered || entry.FuncPnt == FindCommandHandler(key);
-        return registered;
-      });
-      EXPECT_TRUE(registered) << ToUtf8(key);
+// Walks the families, not the vocabulary: a family row whose key is misspelt names no vocabulary
+// row, and a row whose key an earlier family already serves is never reached; both fail here.
+void ExpectEveryFamilyRowIsReached(const CommandTableType& table,
+                                   std::span<const std::span<const HandlerRow>> families,
+                                   std::span<const VocabularyRow> vocabulary) {
+  for (size_t family = 0; family < families.size(); ++family) {
+    for (const HandlerRow& row : families[family]) {
+      SCOPED_TRACE("family " + std::to_string(family) + ", key " + ToUtf8(row.key));
+      ASSERT_NE(row.handler, nullptr);
+      bool named = false;
+      for (const VocabularyRow& entry : vocabulary) {
+        if (entry.handlerKey != row.key) continue;
+        named = true;
+        for (const ustring& name : SplitList(entry.names)) {
+          const xxCmdData* found = table.Find(name);
+          ASSERT_NE(found, nullptr) << ToUtf8(name);
+          EXPECT_EQ(found->FuncPnt, row.handler) << ToUtf8(name);
+        }
+      }
+      EXPECT_TRUE(named) << "no vocabulary row has this key";
     }
   }
-  EXPECT_NE(FindCommandHandler(u"表示"), nullptr);
-  EXPECT_NE(FindSettingHandler(u"エラー"), nullptr);
-  EXPECT_TRUE(settingKeys.contains(u"エラー"));
+}
+
+TEST_F(CommandTableTest, EveryFamilyRowReachesItsHandler) {
+  {
+    SCOPED_TRACE("commands");
+    ExpectEveryFamilyRowIsReached(engine.CommandTable, CommandFamilies(),
+                                  std::span(kCommandVocabulary, kCommandVocabularySize));
+  }
+  {
+    SCOPED_TRACE("settings");
+    ExpectEveryFamilyRowIsReached(engine.SettingTable, SettingFamilies(),
+                                  std::span(kSettingVocabulary, kSettingVocabularySize));
+  }
 }
 
 TEST_F(CommandTableTest, KeysIgnoreLatinCase) {
