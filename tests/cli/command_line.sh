@@ -3,10 +3,8 @@
 # script when none is named, and exit statuses.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 failures=0
 
 # check NAME EXPECTED_STATUS EXPECTED_OUTPUT COMMAND...   (stdin comes from $input)
