@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

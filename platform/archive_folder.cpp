@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <deque>
 
-#include "platform/archive_names.h"
+#include "base/archive_names.h"
 
 namespace wagora::platform {
 

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <memory>
 
+#include "base/archive_names.h"
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
-#include "platform/archive_names.h"
 #include "platform/lazy_library.h"
 
 namespace wagora::platform {
@@ -267,8 +267,8 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
 
 void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& steps,
                         const std::string& name) {
-  const std::string targetName =
-      EntryNameToUtf8(WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry), codec_);
+  const std::string targetName = EntryNameToUtf8(
+      WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry), codec_.legacyToUtf8);
   const auto target = SafeEntrySteps(targetName);
   if (!target || target->empty()) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
@@ -302,7 +302,7 @@ void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& st
 void Unpacker::SymbolicLink(archive_entry* entry, const std::vector<std::string>& steps,
                             const std::string& name) {
   const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_symlink)(entry);
-  const std::string target = raw ? EntryNameToUtf8(raw, codec_) : std::string();
+  const std::string target = raw ? EntryNameToUtf8(raw, codec_.legacyToUtf8) : std::string();
   if (!LinkStaysInside(rootFd_, steps, target)) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
     return;
@@ -427,7 +427,8 @@ ArchiveReport UnpackInto(const std::string& archivePath, const std::string& fold
     const bool raw = (WAGORA_LAZY(kArchiveLibrary, archive_format)(a.get()) &
                       ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
     const char* rawName = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
-    lastName = raw ? RawEntryName(archivePath) : EntryNameToUtf8(rawName ? rawName : "", codec);
+    lastName = raw ? RawEntryName(archivePath)
+                   : EntryNameToUtf8(rawName ? rawName : "", codec.legacyToUtf8);
     unpacker.Entry(entry, lastName);
     if (unpacker.fatal) break;
     if (pump && count % 32 == 31) pump();

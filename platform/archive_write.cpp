@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/archive_names.h"
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
-#include "platform/archive_names.h"
 #include "platform/lazy_library.h"
 
 namespace wagora::platform {
@@ -349,7 +349,7 @@ std::optional<std::vector<std::string>> ZipNames(const std::string& path,
       return std::nullopt;
     }
     const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
-    names.push_back(EntryNameToUtf8(raw ? raw : "", codec));
+    names.push_back(EntryNameToUtf8(raw ? raw : "", codec.legacyToUtf8));
   }
 }
 

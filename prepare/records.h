@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/text.h"
 #include "values/local_ref.h"
-#include "values/text.h"
 #include "values/variable_site.h"
 
 namespace wagora {

@@ -13,6 +13,8 @@
 
 #include "host/packaging.h"
 #include "host/script_text.h"
+#include "host/wgx_file.h"
+#include "platform/elf_image.h"
 #include "platform/os.h"
 
 namespace {
@@ -149,7 +151,7 @@ int WritePackagedProgram(const std::string& runtimePath, const std::string& scri
     // The copy would take itself for the runtime and never run its script.
     return Usage("the packaged program must not be named wagoto: " + outputPath);
   }
-  const uint64_t imageEnd = ImageEnd(runtimePath);
+  const uint64_t imageEnd = platform::ImageEnd(runtimePath);
   if (imageEnd == 0) {
     Fail("not a runtime executable (no ELF image): " + runtimePath);
     return kExitFailed;

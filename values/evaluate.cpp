@@ -8,13 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/resources.h"
 #include "engine/errors.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
 #include "functions/function_table.h"
 #include "values/brackets.h"
 #include "values/calculate.h"
-#include "values/resources.h"
 #include "values/variables.h"
 
 namespace wagora {

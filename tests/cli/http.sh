@@ -4,18 +4,13 @@
 set -u
 wagoto=$(realpath "$1")
 server=$(dirname "$(realpath "$0")")/../fixtures/http_server.py
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 # Nothing may go through a proxy: the only address contacted is the local server.
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 export no_proxy='*'
 server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
+at_exit '[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null'
 
 python3 "$server" "$work/requests.log" > port.txt &
 server_pid=$!

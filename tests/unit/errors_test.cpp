@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "base/resources.h"
 #include "platform/settings_store.h"
 #include "tests/unit/test_support.h"
-#include "values/resources.h"
 
 namespace wagora::testing {
 namespace {
