@@ -15,6 +15,7 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace wagora::platform {
@@ -144,13 +145,19 @@ pid_t PidOfTemporaryName(std::string_view name) {
 // when their process no longer exists; a live writer's file is never removed. Each folder is
 // looked through once per process.
 void RemoveStaleTemporaryFiles(int folderFd) {
-  struct stat folder {};
-  if (fstat(folderFd, &folder) != 0) return;
+  // A folder is known by its device and inode, and by its birth time where the file system keeps
+  // one: a removed folder's inode number may come back for a new folder.
+  struct statx folder {};
+  if (statx(folderFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &folder) != 0) return;
+  const bool born = (folder.stx_mask & STATX_BTIME) != 0;
+  using FolderKey = std::tuple<uint32_t, uint32_t, uint64_t, int64_t, uint32_t>;
+  const FolderKey key{folder.stx_dev_major, folder.stx_dev_minor, folder.stx_ino,
+                      born ? folder.stx_btime.tv_sec : 0, born ? folder.stx_btime.tv_nsec : 0};
   static std::mutex mutex;
-  static std::set<std::pair<dev_t, ino_t>> swept;
+  static std::set<FolderKey> swept;
   {
     const std::lock_guard lock(mutex);
-    if (!swept.emplace(folder.st_dev, folder.st_ino).second) return;
+    if (!swept.insert(key).second) return;
   }
   const int listFd = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listFd < 0) return;
