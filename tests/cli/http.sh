@@ -34,11 +34,13 @@ base="http://127.0.0.1:$port"
 
 failed=0
 # Runs a script and compares its output; descriptions that come from the network library are
-# replaced by "<description>" so that the expectation does not depend on its wording.
+# replaced by "<description>" so that the expectation does not depend on its wording (unless a
+# second argument asks for the runtime's own descriptions as they are).
 check() {
-  local name=$1
-  timeout 60 "$wagoto" --headless "$name.wgt" < /dev/null 2>&1 |
-    sed '/^原因が不明なエラーです。$/{n;s/.*/<description>/}' > "$name.actual"
+  local name=$1 keep=${2:-}
+  local masking='/^原因が不明なエラーです。$/{n;s/.*/<description>/}'
+  [ -n "$keep" ] && masking=''
+  timeout 60 "$wagoto" --headless "$name.wgt" < /dev/null 2>&1 | sed "$masking" > "$name.actual"
   if diff -u "$name.expected" "$name.actual"; then
     echo "ok   $name"
   else
@@ -186,8 +188,8 @@ cmp -s binary.bin binary.expected.bin || { echo "FAIL downloaded bytes differ"; 
 ls -a | grep -q '^\.wagoto-' && { echo "FAIL a temporary file was left"; failed=1; }
 
 # Bodies that break their own header, and the limits of a transfer (set low here through the
-# environment): each is the read failure of its transfer with a description that says what
-# happened, and neither the file nor a temporary file is left.
+# environment, each test with the other limit far away): each is the read failure of its transfer
+# with a description that says what happened, and neither the file nor a temporary file is left.
 cat > limits.wgt <<SCRIPT
 ＨＴＴＰでダウンロード（「$base/huge-length」）＆「|」を表示
 ＨＴＴＰでダウンロード（「$base/bad-length」）＆「|」を表示
@@ -195,7 +197,6 @@ cat > limits.wgt <<SCRIPT
 ＨＴＴＰでダウンロード（「$base/cut」）＆「|」を表示
 ＨＴＴＰでダウンロード（「$base/trickle」）＆「|」を表示
 「$base/trickle」を「trickle.txt」へダウンロード
-「$base/endless」を「endless.txt」へダウンロード
 「$base/huge-length」を「huge.txt」へダウンロード
 SCRIPT
 cat > limits.expected <<OUT
@@ -223,17 +224,24 @@ the transfer was slower than 100 bytes a second for 2 seconds
 the transfer was slower than 100 bytes a second for 2 seconds
 ［limits.wgt 6行目 エラー番号999］
 原因が不明なエラーです。
-the transfer took longer than 3 seconds
-［limits.wgt 7行目 エラー番号999］
-原因が不明なエラーです。
 the server announced a body length that cannot be
-［limits.wgt 8行目 エラー番号999］
+［limits.wgt 7行目 エラー番号999］
+OUT
+cat > endless.wgt <<SCRIPT
+「$base/endless」を「endless.txt」へダウンロード
+SCRIPT
+cat > endless.expected <<OUT
+原因が不明なエラーです。
+the transfer took longer than 3 seconds
+［endless.wgt 1行目 エラー番号999］
 OUT
 start=$(date +%s)
-timeout 60 env WAGOTO_HTTP_LOW_SPEED_TIME=2 WAGOTO_HTTP_TIMEOUT=3 "$wagoto" --headless limits.wgt \
-  < /dev/null > limits.actual 2>&1
-if diff -u limits.expected limits.actual; then echo "ok   limits"; else echo "FAIL limits"; failed=1; fi
-[ $(($(date +%s) - start)) -lt 30 ] || { echo "FAIL the limits took too long"; failed=1; }
+export WAGOTO_HTTP_LOW_SPEED_TIME=2 WAGOTO_HTTP_TIMEOUT=60
+check limits own-descriptions
+export WAGOTO_HTTP_LOW_SPEED_TIME=60 WAGOTO_HTTP_TIMEOUT=3
+check endless own-descriptions
+unset WAGOTO_HTTP_LOW_SPEED_TIME WAGOTO_HTTP_TIMEOUT
+[ $(($(date +%s) - start)) -lt 40 ] || { echo "FAIL the limits took too long"; failed=1; }
 for f in trickle.txt endless.txt huge.txt; do
   [ -e "$f" ] && { echo "FAIL a failed download left $f"; failed=1; }
 done
@@ -257,7 +265,7 @@ rm -f large.bin
 # A transfer killed by SIGTERM or SIGINT leaves neither its file nor its temporary file, also
 # where temporary files have names; after SIGKILL the next write into the folder removes the
 # temporary file of the dead process (and never one of a live process).
-cat > endless.wgt <<SCRIPT
+cat > killed.wgt <<SCRIPT
 「$base/endless」を「killed.bin」へダウンロード
 SCRIPT
 cat > save.wgt <<'SCRIPT'
@@ -266,7 +274,7 @@ SCRIPT
 # Starts the endless download with named temporary files and waits for its temporary file.
 start_download() {
   WAGOTO_NAMED_TEMPORARY_FILES=1 timeout -s KILL 60 env --default-signal=INT,TERM \
-    "$wagoto" --headless endless.wgt < /dev/null > /dev/null 2>&1 &
+    "$wagoto" --headless killed.wgt < /dev/null > /dev/null 2>&1 &
   download_pid=$!
   for _ in $(seq 100); do
     ls -a | grep -q '^\.wagoto-.*\.tmp$' && return 0
