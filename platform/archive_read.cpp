@@ -215,7 +215,8 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
   if (!folder.Valid()) return;
   int mode = WAGORA_LAZY(kArchiveLibrary, archive_entry_perm)(entry) & 0777;
   if (mode == 0) mode = 0644;
-  AtomicFile file(folder.Get(), steps.back(), mode);
+  // An unpacked file has the permissions its entry gives, also over a file that was there.
+  AtomicFile file(folder.Get(), steps.back(), mode, false);
   if (!file.Valid()) {
     Problem(ArchiveProblemKind::kWriteFailed, file.Error(), name);
     return;

@@ -199,20 +199,21 @@ std::pair<std::string, std::string> SplitPath(const std::string& path) {
 
 }  // namespace
 
-AtomicFile::AtomicFile(int folderFd, std::string name, mode_t mode) : name_(std::move(name)) {
+AtomicFile::AtomicFile(int folderFd, std::string name, mode_t mode, bool keepPermissions)
+    : name_(std::move(name)) {
   folderFd_ = folderFd == AT_FDCWD ? open(".", O_PATH | O_DIRECTORY | O_CLOEXEC)
                                    : fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
-  Open(mode);
+  Open(mode, keepPermissions);
 }
 
 AtomicFile::AtomicFile(const std::string& path, mode_t mode) {
   auto [folder, name] = SplitPath(path);
   name_ = std::move(name);
   folderFd_ = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  Open(mode);
+  Open(mode, true);
 }
 
-void AtomicFile::Open(mode_t mode) {
+void AtomicFile::Open(mode_t mode, bool keepPermissions) {
   errno = 0;
   if (folderFd_ < 0 || name_.empty() || name_ == "." || name_ == "..") {
     error_ = folderFd_ < 0 ? ErrnoOr(ENOENT) : (name_.empty() ? ENOENT : EISDIR);
@@ -255,7 +256,9 @@ void AtomicFile::Open(mode_t mode) {
       return;
     }
   }
-  if (replacing && fchmod(fd_, existing.st_mode & 07777) != 0) Fail(ErrnoOr(EIO));
+  if (keepPermissions && replacing && fchmod(fd_, existing.st_mode & 07777) != 0) {
+    Fail(ErrnoOr(EIO));
+  }
 }
 
 AtomicFile::~AtomicFile() {

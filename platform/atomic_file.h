@@ -18,9 +18,9 @@ namespace wagora::platform {
 class AtomicFile {
  public:
   // The content that will replace `name` in the folder `folderFd` (AT_FDCWD for the current
-  // folder). A file that is replaced keeps its permissions; a new one gets `mode` reduced by the
-  // umask. Check Valid() before writing.
-  AtomicFile(int folderFd, std::string name, mode_t mode = 0644);
+  // folder). A file that is replaced keeps its permissions unless `keepPermissions` is false; a
+  // new one gets `mode` reduced by the umask. Check Valid() before writing.
+  AtomicFile(int folderFd, std::string name, mode_t mode = 0644, bool keepPermissions = true);
   // The same for a path, relative to the current folder or absolute.
   explicit AtomicFile(const std::string& path, mode_t mode = 0644);
   ~AtomicFile();  // discards the content unless it was committed
@@ -44,7 +44,7 @@ class AtomicFile {
   void Discard();
 
  private:
-  void Open(mode_t mode);
+  void Open(mode_t mode, bool keepPermissions);
 
   int folderFd_ = -1;  // owned: a duplicate, or opened from the path
   std::string name_;
