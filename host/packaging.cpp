@@ -3,17 +3,19 @@
 #include "host/packaging.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
+#include "platform/atomic_file.h"
 #include "platform/elf_image.h"
+#include "platform/os.h"
 
 namespace wagora {
 
@@ -173,48 +175,23 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A name in `folder` that nothing has yet, for writing before the rename into place.
-std::string UnusedTemporaryName(const std::string& folder) {
-  static std::mt19937_64 random{std::random_device{}()};
-  for (;;) {
-    std::string name = ".wagora-extract-";
-    AppendHex(name, static_cast<unsigned>(random() >> 32), 8);
-    AppendHex(name, static_cast<unsigned>(random() >> 32), 8);
-    const std::string path = JoinPath(folder, name);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) return path;
-  }
-}
-
-// Copies an attachment's content to `target` through a temporary file in the same folder, so
-// the target is either the complete content or untouched.
-bool WriteAttachment(std::istream& in, const Attachment& attachment, const std::string& folder,
-                     const std::string& target) {
-  const std::string temporary = UnusedTemporaryName(folder);
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+// Copies an attachment's content to `target` through an atomic replacement, so the target is
+// either the complete content or untouched.
+bool WriteAttachment(std::istream& in, const Attachment& attachment, const std::string& target) {
+  platform::AtomicFile out(target);
+  if (!out.Valid()) return false;
   in.clear();
   in.seekg(static_cast<std::streamoff>(attachment.offset));
   std::vector<char> block(kCopyBlock);
   uint64_t left = attachment.size;
-  while (left > 0 && in && out) {
+  while (left > 0 && in) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
     in.read(block.data(), static_cast<std::streamsize>(count));
-    out.write(block.data(), in.gcount());
+    if (!out.Write(std::string_view(block.data(), static_cast<size_t>(in.gcount())))) break;
     left -= static_cast<uint64_t>(in.gcount());
   }
-  out.close();
-  std::error_code error;
-  if (left != 0 || !out) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
+  if (left != 0) out.Fail(EIO);
+  return out.Commit() == 0;
 }
 
 void ExtractAttachments(std::istream& in, const std::string& exePath,
@@ -228,7 +205,7 @@ void ExtractAttachments(std::istream& in, const std::string& exePath,
     std::error_code error;
     // A library the program's folder already holds is the user's: neither replaced nor removed.
     if (!IsUnsafeName(name) && library && fs::exists(fs::symlink_status(target, error))) continue;
-    if (!IsUnsafeName(name) && WriteAttachment(in, attachment, folder, target)) {
+    if (!IsUnsafeName(name) && WriteAttachment(in, attachment, target)) {
       extractedFiles.push_back(target);
     } else {
       Engine().Ui().MessageBox(FromUtf8(target) + ustring(kNotCreated), Engine().Title(),

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/atomic_file.h"
+
 namespace wagora::platform {
 
 std::string NativePath(ustring_view path) {
@@ -49,38 +51,6 @@ bool DirectoryExists(const std::string& path) {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && lstat(path.c_str(), &info) == 0;
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string temporary = folder + (slash == std::string::npos ? "/" : "") + ".wagoto-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      ok = errno == EINTR;
-      continue;
-    }
-    written += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  // Keep the permissions of a file that is replaced; a new one gets the usual ones.
-  struct stat info {};
-  const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  ok = ok && fchmod(fd, mode) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    const int saved = errno;
-    unlink(temporary.c_str());
-    errno = saved;
-  }
-  return ok;
 }
 
 bool UpdateFileLocked(const std::string& path, const FileChange& change) {

@@ -22,11 +22,6 @@ bool DirectoryExists(const std::string& path);
 bool PathExists(const std::string& path);
 bool ChangeDirectory(const std::string& path);
 
-// Replaces a file with exactly these bytes: written to a temporary file in the same folder and
-// renamed over the target, so that no half-written file is ever left. False on failure (the old
-// file, if any, is then untouched).
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
-
 // Rewrites a file under a lock on its folder: `change` receives the current content (nothing
 // when the file does not exist) and answers the new content, or nothing to leave the file as it
 // is. Two processes updating files of one folder this way never lose each other's changes. False
