@@ -176,35 +176,46 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     if (blank == ustring::npos) break;
     begin = blank + 1;
   }
-  std::vector<bool> consumed(tokens.size(), false);
-  std::vector<ustring> output;
-  auto emit = [&](size_t k) {
-    if (!tokens[k].empty()) output.push_back(tokens[k]);
-    consumed[k] = true;
+  // Postfix order. A token outputs, right to left, the tokens waiting before it that have at
+  // least its precedence, back to the nearest waiting "(", and then waits itself; ")" outputs all
+  // of them and drops that "(". Once a token has waited down to its own precedence, only tokens
+  // of lower precedence wait below it, so above the nearest "(" precedences rise from bottom to
+  // top: the tokens a walk back would output always lie on top of one stack, and the conversion
+  // takes one pass however long the expression is.
+  struct Waiting {
+    size_t index;
+    int precedence;
+    bool open;
   };
-  for (size_t k = 1; k < tokens.size(); ++k) {
-    if (consumed[k]) continue;
-    if (tokens[k] == u")") {
-      consumed[k] = true;
-      for (size_t j = k; j-- > 0;) {
-        if (consumed[j]) continue;
-        if (tokens[j] == u"(") {
-          consumed[j] = true;
-          break;
-        }
-        emit(j);
+  std::vector<Waiting> waiting;
+  waiting.reserve(tokens.size());
+  std::vector<ustring> output;
+  output.reserve(tokens.size());
+  auto emit = [&](size_t k) {
+    if (!tokens[k].empty()) output.push_back(std::move(tokens[k]));
+  };
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const ustring& token = tokens[k];
+    const bool open = token.size() == 1 && token[0] == u'(';
+    const int precedence = Precedence(token);
+    // The first token only waits.
+    if (k > 0 && token.size() == 1 && token[0] == u')') {
+      while (!waiting.empty() && !waiting.back().open) {
+        emit(waiting.back().index);
+        waiting.pop_back();
       }
+      if (!waiting.empty()) waiting.pop_back();
       continue;
     }
-    const int precedence = Precedence(tokens[k]);
-    for (size_t j = k; j-- > 0;) {
-      if (consumed[j]) continue;
-      if (tokens[j] == u"(") break;
-      if (Precedence(tokens[j]) >= precedence) emit(j);
+    while (!waiting.empty() && !waiting.back().open && waiting.back().precedence >= precedence) {
+      emit(waiting.back().index);
+      waiting.pop_back();
     }
+    waiting.push_back({k, precedence, open});
   }
-  for (size_t k = tokens.size(); k-- > 0;) {
-    if (!consumed[k]) emit(k);
+  while (!waiting.empty()) {
+    emit(waiting.back().index);
+    waiting.pop_back();
   }
   auto program = std::make_shared<Program>();
   program->tokens.reserve(output.size());
