@@ -1,12 +1,13 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
 #include "commands/channel.h"
 #include "commands/command_table.h"
-#include "functions/function_table.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
+#include "engine/nesting.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"
+#include "functions/function_table.h"
 #include "host/script_text.h"
 #include "platform/os.h"
 #include "platform/settings_store.h"
@@ -80,6 +81,7 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
   currentEngine = this;
   ReadProtectionSetting();
   if (!preserve) {
+    MeasureStack();
     if (!fileName.empty()) {
       ScriptPath = fileName;
       const std::string native = platform::NativePath(fileName);
