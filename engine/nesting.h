@@ -11,8 +11,18 @@ namespace wagora {
 extern uintptr_t stackFloor;
 
 // Whether the calling code runs below the floor; one compare, cheap enough for every statement.
+// The stack pointer is read as it is: asking for the frame's address would make the compiler set
+// up a frame pointer in every function that checks.
 [[gnu::always_inline]] inline bool StackExhausted() {
-  return reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < stackFloor;
+  uintptr_t here;
+#if defined(__x86_64__)
+  asm("mov %%rsp, %0" : "=r"(here));
+#elif defined(__aarch64__)
+  asm("mov %0, sp" : "=r"(here));
+#else
+  here = reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+#endif
+  return here < stackFloor;
 }
 
 // Sets the floor from the stack of the calling thread, the one that runs scripts.

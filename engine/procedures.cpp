@@ -195,7 +195,6 @@ void RunBody(int32_t unit, int32_t body) {
   const int32_t savedUnit = engine.CurrentUnit;
   const int16_t savedMode = engine.ErrorInfo.ErrorMode;
   ++engine.CallDepth;
-  const int callerEvaluationDepth = StartEvaluationDepth(0);
   engine.CurrentUnit = unit;
   if (static_cast<size_t>(unit) < engine.Context.Units.size()) {
     auto& statements = engine.Context.Units[unit].Statements;
@@ -211,7 +210,6 @@ void RunBody(int32_t unit, int32_t body) {
       ++i;
     }
   }
-  StartEvaluationDepth(callerEvaluationDepth);
   --engine.CallDepth;
   engine.ExitProcedure = false;
   if (!engine.StopRequested) {

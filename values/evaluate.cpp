@@ -282,8 +282,14 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
-  if (CallProcedure(name, args, CallForm::kFunction, nullptr, &plan.procedureArguments,
-                    &plan.procedure)) {
+  // The body counts the nesting of its own expressions from 0: recursion through procedures used
+  // as values is bounded by the limit of calls, not by the nesting of one expression.
+  const int callerDepth = evaluationDepth;
+  evaluationDepth = 0;
+  const bool called = CallProcedure(name, args, CallForm::kFunction, nullptr,
+                                    &plan.procedureArguments, &plan.procedure);
+  evaluationDepth = callerDepth;
+  if (called) {
     inLastResult = true;
     return {};
   }
@@ -450,8 +456,7 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
   if (!foundBefore && target.find_first_of(u"（(") != ustring_view::npos) return false;
   const Plan* plan = &value;
   if (plan->kind == Plan::kArithmetic) {
-    if (TooDeep()) return true;  // reported; nothing is stored
-    DepthGuard guard;
+    // Not a level of its own: the operands that can nest are evaluated through the guarded paths.
     StoreNumber(target, Calculate(*plan->program), targetSite);
     return true;
   }
@@ -481,12 +486,6 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
     StoreVariable(target, (before ? *before : variable->Value()) + tail);
   }
   return true;
-}
-
-int StartEvaluationDepth(int depth) {
-  const int previous = evaluationDepth;
-  evaluationDepth = depth;
-  return previous;
 }
 
 void ClearContextConstants() {

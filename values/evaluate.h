@@ -66,11 +66,6 @@ bool PlannedInteger(const EvaluationPlan& plan, double& out);
 // integer is stored as its number.
 void EvaluateInto(Variable& variable, const ustring& text);
 
-// Sets how deep expressions are nested now and answers the depth before. A procedure body counts
-// the nesting of its expressions from 0, and its caller's count comes back when it returns:
-// recursion through procedures used as values is bounded by the limit of calls, not by this one.
-int StartEvaluationDepth(int depth);
-
 // Forgets what was learned about texts (start of a run).
 void ClearEvaluationCache();
 
