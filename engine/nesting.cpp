@@ -19,10 +19,19 @@ namespace {
 constexpr size_t kLeastReserve = 256 << 10;
 constexpr size_t kMostReserve = 16 << 20;
 
+// While a report runs, the floor drops to half the reserve: an error procedure of the script then
+// has room for its statements, and the message box keeps the rest.
+uintptr_t reportFloor = 0;
+
 void Stop(ustring_view text, ustring_view p1 = {}) {
   Wgt& engine = Engine();
   // A stop already under way has been reported; the levels that unwind say nothing more.
-  if (!engine.StopRequested) ShowErrorNumbered(0, text, kIconError, p1);
+  if (!engine.StopRequested) {
+    const uintptr_t floor = stackFloor;
+    stackFloor = std::min(floor, reportFloor);
+    ShowErrorNumbered(0, text, kIconError, p1);
+    stackFloor = floor;
+  }
   engine.StopRequested = true;
 }
 
@@ -31,8 +40,10 @@ void Stop(ustring_view text, ustring_view p1 = {}) {
 void MeasureStack() {
   const auto stack = platform::StackOfThisThread();
   if (!stack) return;
-  const size_t reserve = std::clamp(stack->size / 8, kLeastReserve, kMostReserve);
-  stackFloor = stack->lowest + std::min(reserve, stack->size / 2);
+  const size_t reserve =
+      std::min(std::clamp(stack->size / 8, kLeastReserve, kMostReserve), stack->size / 2);
+  stackFloor = stack->lowest + reserve;
+  reportFloor = stack->lowest + reserve / 2;
 }
 
 void ReportStackExhausted() {

@@ -43,6 +43,11 @@ make_case() {
     small_stack_loops) nested 100000 '1回繰り返す' '「x」を表示' '繰り返し終わり' ;;
     small_stack_ifs) nested 100000 'もし 1＝1 なら' '「x」を表示' 'もし終わり' ;;
     small_stack_branches) nested 100000 '1について分岐' '「x」を表示' '分岐終わり' | sed '/について分岐/a 1の場合' ;;
+    # The script's error procedure still runs when the nesting has used up the stack.
+    small_stack_error_procedure)
+      printf 'エラーは、エラー処理\n'
+      nested 100000 '1回繰り返す' '「x」を表示' '繰り返し終わり'
+      printf '手順は　エラー処理\n「handler」を表示\n終わり\n' ;;
     # 2,000 nested calls are allowed, also with bodies several blocks deep; more are refused.
     recursion_1999) recursion_in_loops 4 1999 ;;
     recursion_deep_bodies) recursion_in_loops 40 1999 ;;
@@ -74,6 +79,7 @@ cases=(
   "small_stack_loops|16384|0|処理の入れ子が深すぎます。|after|4"
   "small_stack_ifs|16384|0|処理の入れ子が深すぎます。|after|4"
   "small_stack_branches|16384|0|処理の入れ子が深すぎます。|after|4"
+  "small_stack_error_procedure|16384|0|handler|after|1"
   "recursion_1999|-|0|done|深すぎ|2"
   "recursion_deep_bodies|-|0|done|深すぎ|2"
   "recursion_endless|-|0|手順の呼び出しが深すぎます（2000段）|done|4"
