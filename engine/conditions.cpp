@@ -147,7 +147,8 @@ void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
       ranPastEnd = false;
       Execute(engine, statements[b]);
       // Passed on as it is: the jump past the last statement and the flag for the blocks around.
-      if (ranPastEnd) return;
+      // A jump that something in between consumed (a procedure body that ended) stays inside it.
+      if (ranPastEnd && engine.JumpPending) return;
       if (engine.JumpPending) {
         engine.JumpPending = false;
         b = static_cast<size_t>(engine.CurrentIndex);
