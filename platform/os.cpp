@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +98,30 @@ void TuneMemoryAllocator() {
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   // Free space at the top of the heap is kept up to this much rather than returned at once.
   mallopt(M_TRIM_THRESHOLD, kLargestHeapBlock);
+}
+
+void AllowMainStackGrowth(size_t bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= bytes) return;
+  rlim_t wanted = bytes;
+  if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
+  if (wanted <= limit.rlim_cur) return;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_STACK, &limit);
+}
+
+std::optional<StackExtent> StackOfThisThread() {
+  // For the main thread the answer takes the stack limit and the mappings below the stack into
+  // account, so it is the room the stack really has.
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return std::nullopt;
+  void* lowest = nullptr;
+  size_t size = 0;
+  const int failed = pthread_attr_getstack(&attributes, &lowest, &size);
+  pthread_attr_destroy(&attributes);
+  if (failed != 0 || !lowest || size == 0) return std::nullopt;
+  return StackExtent{reinterpret_cast<uintptr_t>(lowest), size};
 }
 
 std::string ExecutablePath() {

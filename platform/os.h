@@ -41,6 +41,18 @@ std::string ExecutablePath();
 // faulted in afresh.
 void TuneMemoryAllocator();
 
+// Lets the main thread's stack grow to `bytes`, as far as the hard limit allows. Only address
+// space is set aside: pages are used as deep nesting reaches them.
+void AllowMainStackGrowth(size_t bytes);
+
+// The lowest address the calling thread's stack may grow down to, and its size; nothing when the
+// system does not tell.
+struct StackExtent {
+  uintptr_t lowest = 0;
+  size_t size = 0;
+};
+std::optional<StackExtent> StackOfThisThread();
+
 // The per-user configuration folder of the runtime ($XDG_CONFIG_HOME/wagoto, or ~/.config/wagoto).
 std::string ConfigFolder();
 
