@@ -1,7 +1,7 @@
 # Writes OUT: a C++ file holding every DIR/<number>.txt as a byte array keyed by its number.
 file(GLOB files ${DIR}/*.txt)
 list(SORT files)
-set(body "// Generated from resources/*.txt: do not edit.\n#include \"resources/resource_data.h\"\n\nnamespace wagora {\nnamespace {\n")
+set(body "// Generated from resources/*.txt: do not edit.\n#include \"base/resource_data.h\"\n\nnamespace wagora {\nnamespace {\n")
 set(rows "")
 foreach(f ${files})
   get_filename_component(name ${f} NAME_WE)

@@ -4,8 +4,8 @@
 
 #include <vector>
 
+#include "base/text.h"
 #include "platform/archive.h"
-#include "values/text.h"
 
 namespace wagora {
 

@@ -1,7 +1,7 @@
 // The inter-program channel of a run: 開始 enables it, 送信 posts to it, the waits poll it.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

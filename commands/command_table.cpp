@@ -69,6 +69,9 @@ void Build(CommandTableType& table, std::span<const VocabularyRow> rows,
 std::span<const std::span<const HandlerRow>> CommandFamilies() {
   return kCommandFamilies;
 }
+std::span<const std::span<const HandlerRow>> SettingFamilies() {
+  return kSettingFamilies;
+}
 
 CommandHandler FindCommandHandler(ustring_view key) {
   return FindIn(kCommandFamilies, key);

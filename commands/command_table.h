@@ -10,11 +10,13 @@ namespace wagora {
 void BuildCommandTable(CommandTableType& table);
 void BuildSettingTable(CommandTableType& table);
 
-// The handler tables of every command family, in the order they are searched.
-std::span<const std::span<const HandlerRow>> CommandFamilies();
-
 // The handler serving a vocabulary key, or nullptr while its family is not built.
 CommandHandler FindCommandHandler(ustring_view key);
 CommandHandler FindSettingHandler(ustring_view key);
+
+// The families' handler tables in registration order; a key that two families serve is served
+// by the first.
+std::span<const std::span<const HandlerRow>> CommandFamilies();
+std::span<const std::span<const HandlerRow>> SettingFamilies();
 
 }  // namespace wagora

@@ -2,16 +2,16 @@
 // タイトル, マウスカーソル, 作業フォルダ, 起動時設定.
 #include "commands/general.h"
 
+#include "base/resources.h"
 #include "commands/channel.h"
+#include "commands/key_notation.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
-#include "platform/key_notation.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
-#include "values/resources.h"
 
 namespace wagora {
 
@@ -127,7 +127,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   Wgt& engine = Engine();
   const ustring keys = EvaluateCopy(record.Object);
   ustring problem;
-  const auto strokes = platform::ParseKeyNotation(keys, problem);
+  const auto strokes = ParseKeyNotation(keys, problem);
   if (!strokes) {
     ShowCatalogueError(ErrorId::UnknownCause, kIconError, problem);
     return;

@@ -1,12 +1,15 @@
 // The transfer commands: ダウンロード fetches web addresses itself, FTP goes to the FTP plug-in.
 #include "commands/http.h"
 
-#include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "commands/http_transfer.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
+#include "platform/atomic_file.h"
 #include "platform/os.h"
 #include "values/evaluate.h"
 
@@ -31,15 +34,23 @@ void DownloadCommand(StatementRecord& record, RunContext&) {
     }
     const ustring file = EvaluateCopy(record.Target);
     const BusyPointer busy;
-    const std::string bytes = HttpFetch(url);
-    if (bytes.empty()) return;  // an empty answer writes nothing
-    // The old file is replaced whole or not at all, so a failed write never leaves half a file.
-    errno = 0;
-    if (!platform::WriteFileAtomically(platform::NativePath(file), bytes)) {
-      const int failure = errno;
-      ustring description = file;
-      if (failure != 0) description += u"\r\n" + FromUtf8(std::strerror(failure));
-      ShowCatalogueError(ErrorId::CannotSave, kIconError, description);
+    // The body goes straight into the new content of the file, which replaces the old file only
+    // once all of it has arrived: memory stays flat whatever the size, and a failed transfer
+    // leaves the old file as it was. The file is begun with the first byte, so an empty answer or
+    // an error page writes nothing.
+    std::optional<platform::AtomicFile> content;
+    int failure = 0;
+    const bool complete = HttpFetchInto(url, [&](std::string_view bytes, std::string& reason) {
+      if (!content) content.emplace(platform::NativePath(file));
+      if (content->Valid() && content->Write(bytes)) return true;
+      failure = content->Error();
+      reason = std::strerror(failure);
+      return false;
+    });
+    if (complete && content) failure = content->Commit();
+    if (failure != 0) {
+      ShowCatalogueError(ErrorId::CannotSave, kIconError,
+                         file + u"\r\n" + FromUtf8(std::strerror(failure)));
     }
   } catch (...) {
     // Failures inside the command end it quietly, as its messages have been shown already.

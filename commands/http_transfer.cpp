@@ -99,11 +99,13 @@ std::string AddressBytes(ustring_view url) {
   return bytes;
 }
 
-std::string HttpFetch(ustring_view url, size_t maxBytes) {
-  platform::HttpResponse response = Transfer(BaseRequest(url, maxBytes));
+namespace {
+
+// Shows the message of a fetch that failed; a stopped script and a refused store say nothing here.
+void ReportFetchFailure(ustring_view url, const platform::HttpResponse& response) {
   switch (response.outcome) {
     case platform::HttpOutcome::kDone:
-      return std::move(response.body);
+      break;
     case platform::HttpOutcome::kCannotOpen:
       ShowCatalogueError(ErrorId::FileNotFoundQuoteHint, kIconError, url);
       break;
@@ -115,10 +117,29 @@ std::string HttpFetch(ustring_view url, size_t maxBytes) {
     case platform::HttpOutcome::kTooLarge:
       ShowCatalogueError(ErrorId::UnknownCause, kIconError, FromUtf8(response.failure));
       break;
-    case platform::HttpOutcome::kCancelled:
-      break;  // the script is stopping; nothing more to say
+    case platform::HttpOutcome::kCancelled:  // the script is stopping; nothing more to say
+    case platform::HttpOutcome::kNotStored:  // the caller knows why it refused the body
+      break;
   }
+}
+
+}  // namespace
+
+std::string HttpFetch(ustring_view url, size_t maxBytes) {
+  platform::HttpResponse response = Transfer(BaseRequest(url, maxBytes));
+  if (response.outcome == platform::HttpOutcome::kDone) return std::move(response.body);
+  ReportFetchFailure(url, response);
   return {};
+}
+
+bool HttpFetchInto(ustring_view url,
+                   const std::function<bool(std::string_view bytes, std::string& failure)>& store,
+                   size_t maxBytes) {
+  platform::HttpRequest request = BaseRequest(url, maxBytes);
+  request.onBody = store;
+  const platform::HttpResponse response = Transfer(request);
+  ReportFetchFailure(url, response);
+  return response.outcome == platform::HttpOutcome::kDone;
 }
 
 std::string HttpPost(ustring_view url, ustring_view form, size_t maxBytes) {

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 
@@ -24,6 +26,14 @@ inline constexpr size_t kMaxDownloadBytes = size_t{1} << 30;
 // message 204, an error answer of the server message 703 and a failure while reading message 999;
 // each then gives no bytes. Progress of a body of known length goes to the progress procedure.
 std::string HttpFetch(ustring_view url, size_t maxBytes = kMaxDownloadBytes);
+
+// Fetches `url` as HttpFetch does (with its messages), handing the body to `store` piece by piece
+// instead of keeping it, so that memory stays flat whatever its size. `store` answers false, with
+// the reason in its second argument, to end the transfer; that failure is left to the caller to
+// report. Answers whether the whole body arrived and was stored.
+bool HttpFetchInto(ustring_view url,
+                   const std::function<bool(std::string_view bytes, std::string& failure)>& store,
+                   size_t maxBytes = kMaxDownloadBytes);
 
 // The answer to posting `form` (its cells joined by "&", sent as code page 932) to `url`. Only an
 // address without a path is reported (error number 90); every other failure gives no bytes.

@@ -4,6 +4,7 @@
 #include "encoding/base64_url.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
+#include "platform/atomic_file.h"
 #include "platform/os.h"
 #include "values/evaluate.h"
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

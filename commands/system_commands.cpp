@@ -4,7 +4,7 @@
 
 #include "engine/errors.h"
 #include "platform/system_power.h"
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

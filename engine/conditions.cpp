@@ -100,6 +100,10 @@ bool AllCodesIn(ustring_view text, uint16_t low, uint16_t high) {
   return true;
 }
 
+// Set by a block that ran to the end of its unit without finding its もし終わり, for the block
+// around it, which then has no end either.
+bool ranPastEnd = false;
+
 // Runs the statements of a block from `begin` at level `level`; `active` says whether the
 // current branch runs.
 void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
@@ -108,7 +112,14 @@ void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
   size_t b = begin;
   while (true) {
     if (b >= statements.size() || b >= unit.BlockDepth.size()) {
-      ShowCatalogueError(ErrorId::MissingIfEnd, kIconInformation);
+      // The analysis of the unit has reported the missing end already, with the header's line.
+      if (!unit.BlockEndMissing) ShowCatalogueError(ErrorId::MissingIfEnd, kIconInformation);
+      // Whatever runs this block goes on after the last statement too. Left where it was, a
+      // block around this one would run again what this block has just run, once more for every
+      // level of nesting.
+      engine.CurrentIndex = static_cast<int32_t>(statements.size()) - 1;
+      engine.JumpPending = true;
+      ranPastEnd = true;
       return;
     }
     const int depth = unit.BlockDepth[b];
@@ -133,7 +144,11 @@ void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
     }
     if (runIt) {
       engine.CurrentIndex = static_cast<int32_t>(b);
+      ranPastEnd = false;
       Execute(engine, statements[b]);
+      // Passed on as it is: the jump past the last statement and the flag for the blocks around.
+      // A jump that something in between consumed (a procedure body that ended) stays inside it.
+      if (ranPastEnd && engine.JumpPending) return;
       if (engine.JumpPending) {
         engine.JumpPending = false;
         b = static_cast<size_t>(engine.CurrentIndex);

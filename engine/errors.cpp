@@ -4,10 +4,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "base/resources.h"
 #include "engine/binding.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
-#include "values/resources.h"
 
 namespace wagora {
 

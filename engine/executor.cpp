@@ -5,6 +5,7 @@
 #include "engine/binding.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
+#include "engine/nesting.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
 #include "prepare/prepare.h"
@@ -134,6 +135,12 @@ void RunChainText(Wgt& engine, const ustring& text) {
 
 void Execute(Wgt& engine, StatementRecord& record) {
   if (record.Text.empty()) return;
+  // Blocks, loops, branches and procedure bodies all run their statements through here, so
+  // this one check bounds how deep any of them can nest.
+  if (StackExhausted()) [[unlikely]] {
+    ReportStackExhausted();
+    return;
+  }
   switch (record.Kind) {
     case kKindCommand:
       ExecuteCommand(engine, record);

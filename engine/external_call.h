@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "base/text.h"
 #include "platform/native_call.h"
-#include "values/text.h"
 
 namespace wagora {
 

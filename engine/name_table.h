@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -2,8 +2,8 @@
 // busy pointer that the long ones show.
 #pragma once
 
+#include "base/text.h"
 #include "engine/wgt.h"
-#include "values/text.h"
 
 namespace wagora {
 

@@ -5,8 +5,8 @@
 
 #include "functions/families.h"
 #include "functions/format.h"
+#include "functions/locale_format.h"
 #include "platform/date_time.h"
-#include "platform/locale_format.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
 #include "values/arguments.h"
@@ -54,11 +54,11 @@ void NowFunction(ustring& result, const ustring& arguments) {
 }
 
 void TodayFunction(ustring& result, const ustring&) {
-  result = platform::FormatDate(platform::Now(), u"mm-dd-yyyy");
+  result = FormatDate(platform::Now(), u"mm-dd-yyyy");
 }
 
 void ClockFunction(ustring& result, const ustring&) {
-  result = platform::FormatDate(platform::Now(), u"hh:nn:ss");
+  result = FormatDate(platform::Now(), u"hh:nn:ss");
 }
 
 // Seconds since midnight in single precision, written with the digits that precision holds.

@@ -2,6 +2,7 @@
 // paths, relative paths and byte-size texts; the family's table.
 #include <cerrno>
 
+#include "base/resources.h"
 #include "engine/errors.h"
 #include "functions/families.h"
 #include "functions/files_common.h"
@@ -13,7 +14,6 @@
 #include "values/arguments.h"
 #include "values/evaluate.h"
 #include "values/number.h"
-#include "values/resources.h"
 #include "values/tables.h"
 
 namespace wagora {

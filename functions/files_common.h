@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

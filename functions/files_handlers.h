@@ -1,7 +1,7 @@
 // Handlers of the file functions that live in their own files, for the family's one table.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

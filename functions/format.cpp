@@ -1,7 +1,7 @@
 // 書式: the formatting service applied to a value text.
 #include "functions/format.h"
 
-#include "platform/locale_format.h"
+#include "functions/locale_format.h"
 #include "values/arguments.h"
 #include "values/number.h"
 
@@ -9,22 +9,22 @@ namespace wagora {
 
 ustring FormatValue(const ustring& value, const ustring& format) {
   if (format.empty()) return value;
-  switch (platform::KindOfFormat(format)) {
-    case platform::FormatKind::kText:
-      return platform::FormatText(value, format);
-    case platform::FormatKind::kDate: {
+  switch (KindOfFormat(format)) {
+    case FormatKind::kText:
+      return FormatText(value, format);
+    case FormatKind::kDate: {
       // A date text, or a number read as a serial date (days since 1899-12-30).
       auto moment = platform::ReadDate(value);
       if (!moment) {
         if (const auto serial = ParseNumber(value)) moment = platform::DateFromSerial(*serial);
       }
-      return moment ? platform::FormatDate(*moment, format) : value;
+      return moment ? FormatDate(*moment, format) : value;
     }
-    case platform::FormatKind::kNumber:
+    case FormatKind::kNumber:
       break;
   }
   const auto number = ParseNumber(value);
-  return number ? platform::FormatNumber(*number, format) : value;
+  return number ? FormatNumber(*number, format) : value;
 }
 
 void FormatFunction(ustring& result, const ustring& arguments) {

@@ -1,7 +1,7 @@
 // 書式: a value formatted by a format text of numbers, dates or texts.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

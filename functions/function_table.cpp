@@ -5,13 +5,13 @@
 #include <span>
 #include <unordered_map>
 
+#include "base/resources.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "functions/families.h"
 #include "functions/vocabulary.h"
 #include "values/number.h"
-#include "values/resources.h"
 
 namespace wagora {
 

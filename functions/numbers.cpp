@@ -3,9 +3,10 @@
 #include <cmath>
 
 #include "engine/errors.h"
+#include "functions/colour_space.h"
 #include "functions/families.h"
-#include "platform/colour_space.h"
-#include "platform/locale_format.h"
+#include "functions/locale_format.h"
+#include "platform/locale_numbers.h"
 #include "platform/text_services.h"
 #include "values/arguments.h"
 #include "values/evaluate.h"
@@ -267,7 +268,7 @@ void HlsFunction(ustring& result, const ustring& arguments) {
   const int32_t hue = IntegerSlot(pieces, 0, true);
   const int32_t luminance = IntegerSlot(pieces, 1, true);
   const int32_t saturation = IntegerSlot(pieces, 2, true);
-  if (const auto colour = platform::ColourFromHls(hue, luminance, saturation)) {
+  if (const auto colour = ColourFromHls(hue, luminance, saturation)) {
     result = ColourText(*colour);
   }
 }

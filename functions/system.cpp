@@ -8,7 +8,7 @@
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/fonts.h"
-#include "platform/key_notation.h"
+#include "platform/key_stroke.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/system_info.h"

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/text.h"
 #include "commands/settings_paths.h"
 #include "engine/errors.h"
 #include "platform/registry_listing.h"
@@ -12,7 +13,6 @@
 #include "values/evaluate.h"
 #include "values/profile_file.h"
 #include "values/tables.h"
-#include "values/text.h"
 
 namespace wagora {
 

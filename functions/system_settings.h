@@ -1,7 +1,7 @@
 // The functions that read the settings stores: 設定 and the registry listings.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -107,11 +107,18 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
   return ExitStatus(engine);
 }
 
+// Scripts nest blocks, procedure calls and expressions on this thread's stack. The run measures
+// the room it gets and stops a script that would use it up; this much lets 2,000 nested calls of
+// procedures whose bodies sit several blocks deep fit, in a build with sanitizers too, whose frames
+// are several times larger. Only address space is set aside until a script nests that deep.
+constexpr size_t kScriptStack = size_t{256} << 20;
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace wagora;
   platform::TuneMemoryAllocator();
+  platform::AllowMainStackGrowth(kScriptStack);
   if (const std::string self = platform::ExecutablePath(); IsPackagedProgram(self)) {
     return RunPackagedProgram(self, argc, argv);
   }

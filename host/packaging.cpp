@@ -1,19 +1,20 @@
-// Packaged programs and .wgx files: ELF image end, the appended-data reader with attachment
-// extraction, the .wgx reader, and the encoders the packaging tool writes with.
+// Packaged programs: the appended-data reader with attachment extraction, and the script and
+// attachment encoders the packaging tool writes with.
 #include "host/packaging.h"
 
 #include <algorithm>
-#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <vector>
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
+#include "platform/atomic_file.h"
+#include "platform/elf_image.h"
 #include "platform/os.h"
 
 namespace wagora {
@@ -24,8 +25,6 @@ namespace fs = std::filesystem;
 
 // Stands for a CR LF inside the encoded script of a packaged program.
 constexpr char16_t kLineBreakMark = 4;
-// Joins the lines of a .wgx text layer.
-constexpr char16_t kWgxLineSeparator = 17;
 // Never a lead byte of code page 932, so a four-digit group with this "lead" can carry a
 // single byte at or above 0x80 (half-width katakana), which two digits could not: a group whose
 // first digit is 8 or above is always read as four digits.
@@ -37,27 +36,6 @@ constexpr size_t kMaxSizeDigits = 19;
 constexpr std::u16string_view kMalformedPackage =
     u"実行ファイルサイズの取得に失敗しました。\r\r添付されたファイルを展開できません。\r\n";
 constexpr std::u16string_view kNotCreated = u"ファイルが作成できませんでした。";
-
-// Words a .wgx text layer stores as single control characters.
-struct WgxWord {
-  char16_t code;
-  std::u16string_view word;
-};
-constexpr std::array<WgxWord, 13> kWgxWords = {{
-    {21, u"手順は"},
-    {20, u"終わり"},
-    {23, u"　"},
-    {18, u"に"},
-    {19, u"の"},
-    {25, u"を"},
-    {26, u"し"},
-    {27, u"変え"},
-    {5, u"メニュー"},
-    {24, u"「"},
-    {29, u"」"},
-    {14, u"（"},
-    {15, u"）"},
-}};
 
 // The files extracted by ReadPackagedScript, as full paths, for RemoveAttachments.
 std::vector<std::string> extractedFiles;
@@ -72,30 +50,6 @@ struct PackagedData {
   std::string digits;
   std::vector<Attachment> attachments;
 };
-
-bool IsHighSurrogate(char16_t ch) {
-  return ch >= 0xD800 && ch <= 0xDBFF;
-}
-bool IsLowSurrogate(char16_t ch) {
-  return ch >= 0xDC00 && ch <= 0xDFFF;
-}
-
-// Replaces every character code page 932 cannot hold, and every character `reserved` says the
-// format cannot carry, by '?'; a character beyond the BMP counts once.
-template <typename Reserved>
-ustring StorableText(ustring_view text, size_t& replaced, Reserved reserved) {
-  ustring out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char16_t ch = text[i];
-    if (IsHighSurrogate(ch) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) ++i;
-    const bool lost = IsHighSurrogate(ch) || IsLowSurrogate(ch) || reserved(ch) ||
-                      (ch != u'?' && Cp932CodeOf(ch) == '?');
-    if (lost) ++replaced;
-    out.push_back(lost ? u'?' : ch);
-  }
-  return out;
-}
 
 void AppendHex(std::string& out, unsigned value, int digits) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -221,48 +175,23 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-// A name in `folder` that nothing has yet, for writing before the rename into place.
-std::string UnusedTemporaryName(const std::string& folder) {
-  static std::mt19937_64 random{std::random_device{}()};
-  for (;;) {
-    std::string name = ".wagora-extract-";
-    AppendHex(name, static_cast<unsigned>(random() >> 32), 8);
-    AppendHex(name, static_cast<unsigned>(random() >> 32), 8);
-    const std::string path = JoinPath(folder, name);
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(path, error))) return path;
-  }
-}
-
-// Copies an attachment's content to `target` through a temporary file in the same folder, so
-// the target is either the complete content or untouched.
-bool WriteAttachment(std::istream& in, const Attachment& attachment, const std::string& folder,
-                     const std::string& target) {
-  const std::string temporary = UnusedTemporaryName(folder);
-  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
+// Copies an attachment's content to `target` through an atomic replacement, so the target is
+// either the complete content or untouched.
+bool WriteAttachment(std::istream& in, const Attachment& attachment, const std::string& target) {
+  platform::AtomicFile out(target);
+  if (!out.Valid()) return false;
   in.clear();
   in.seekg(static_cast<std::streamoff>(attachment.offset));
   std::vector<char> block(kCopyBlock);
   uint64_t left = attachment.size;
-  while (left > 0 && in && out) {
+  while (left > 0 && in) {
     const size_t count = static_cast<size_t>(std::min<uint64_t>(left, block.size()));
     in.read(block.data(), static_cast<std::streamsize>(count));
-    out.write(block.data(), in.gcount());
+    if (!out.Write(std::string_view(block.data(), static_cast<size_t>(in.gcount())))) break;
     left -= static_cast<uint64_t>(in.gcount());
   }
-  out.close();
-  std::error_code error;
-  if (left != 0 || !out) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  fs::rename(temporary, target, error);
-  if (error) {
-    fs::remove(temporary, error);
-    return false;
-  }
-  return true;
+  if (left != 0) out.Fail(EIO);
+  return out.Commit() == 0;
 }
 
 void ExtractAttachments(std::istream& in, const std::string& exePath,
@@ -276,7 +205,7 @@ void ExtractAttachments(std::istream& in, const std::string& exePath,
     std::error_code error;
     // A library the program's folder already holds is the user's: neither replaced nor removed.
     if (!IsUnsafeName(name) && library && fs::exists(fs::symlink_status(target, error))) continue;
-    if (!IsUnsafeName(name) && WriteAttachment(in, attachment, folder, target)) {
+    if (!IsUnsafeName(name) && WriteAttachment(in, attachment, target)) {
       extractedFiles.push_back(target);
     } else {
       Engine().Ui().MessageBox(FromUtf8(target) + ustring(kNotCreated), Engine().Title(),
@@ -301,65 +230,6 @@ class ExtractingTitle {
 
 }  // namespace
 
-uint64_t ImageEnd(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_regular_file(path, error)) return 0;
-  const uint64_t fileSize = fs::file_size(path, error);
-  if (error) return 0;
-  std::ifstream in(path, std::ios::binary);
-  unsigned char header[64] = {};
-  in.read(reinterpret_cast<char*>(header), sizeof header);
-  const auto got = static_cast<size_t>(in.gcount());
-  const auto field = [&header](size_t at, int bytes) {
-    uint64_t value = 0;
-    for (int i = bytes - 1; i >= 0; --i) value = value << 8 | header[at + i];
-    return value;
-  };
-  constexpr unsigned char kMagic[] = {0x7F, 'E', 'L', 'F'};
-  if (got < 52 || !std::equal(std::begin(kMagic), std::end(kMagic), header)) return 0;
-  constexpr int kClass32 = 1, kClass64 = 2, kLittleEndian = 1, kCurrentVersion = 1;
-  if (header[5] != kLittleEndian || header[6] != kCurrentVersion) return 0;
-
-  uint64_t tableOffset, entrySize, entryCount;
-  size_t minimumEntry, countField, countBytes;
-  if (header[4] == kClass64 && got >= 64) {
-    tableOffset = field(0x28, 8);
-    entrySize = field(0x3A, 2);
-    entryCount = field(0x3C, 2);
-    minimumEntry = 64;
-    countField = 0x20;  // sh_size of section 0
-    countBytes = 8;
-  } else if (header[4] == kClass32) {
-    tableOffset = field(0x20, 4);
-    entrySize = field(0x2E, 2);
-    entryCount = field(0x30, 2);
-    minimumEntry = 40;
-    countField = 0x14;
-    countBytes = 4;
-  } else {
-    return 0;
-  }
-  if (tableOffset == 0 || entrySize < minimumEntry || tableOffset > fileSize ||
-      entrySize > fileSize - tableOffset) {
-    return 0;
-  }
-  if (entryCount == 0) {
-    // More sections than 16 bits hold: the count is in the first section header.
-    unsigned char count[8] = {};
-    in.clear();
-    in.seekg(static_cast<std::streamoff>(tableOffset + countField));
-    in.read(reinterpret_cast<char*>(count), static_cast<std::streamsize>(countBytes));
-    if (in.gcount() != static_cast<std::streamsize>(countBytes)) return 0;
-    for (int i = static_cast<int>(countBytes) - 1; i >= 0; --i) {
-      entryCount = entryCount << 8 | count[i];
-    }
-    if (entryCount == 0) return 0;
-  }
-  // entrySize is at most 0xFFFF: the product cannot overflow once the count is bounded.
-  if (entryCount > (fileSize - tableOffset) / entrySize) return 0;
-  return tableOffset + entryCount * entrySize;
-}
-
 std::optional<ustring> ReadPackagedScript(const std::string& exePath) {
   ExtractingTitle title;
   const auto malformed = [&exePath]() -> std::optional<ustring> {
@@ -367,7 +237,7 @@ std::optional<ustring> ReadPackagedScript(const std::string& exePath) {
                              platform::kButtonsOk | kIconError);
     return std::nullopt;
   };
-  const uint64_t imageEnd = ImageEnd(exePath);
+  const uint64_t imageEnd = platform::ImageEnd(exePath);
   if (imageEnd == 0) return malformed();
   std::ifstream in(exePath, std::ios::binary);
   std::error_code error;
@@ -388,14 +258,6 @@ void RemoveAttachments() {
     fs::remove(path, error);
   }
   extractedFiles.clear();
-}
-
-std::optional<ustring> DecodePackagedScript(ustring_view path) {
-  const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
-  std::optional<ustring> text;
-  if (bytes) text = DecodeWgx(*bytes);
-  if (!text) ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
-  return text;
 }
 
 EncodedScript EncodePackagedScript(ustring_view text) {
@@ -442,67 +304,6 @@ std::optional<ustring> DecodePackagedScriptDigits(std::string_view digits) {
     } else {
       text.push_back(ch);
     }
-  }
-  return text;
-}
-
-std::string ScrambleBytes(std::string_view bytes) {
-  const size_t last = bytes.size() / 4 * 4;
-  std::string out(last + 1, '\0');
-  for (size_t k = 0; k <= last; ++k) {
-    const auto stored = static_cast<unsigned char>(last - k < bytes.size() ? bytes[last - k] : 0);
-    out[k] = static_cast<char>(k % 2 == 0 ? 255 - stored : stored);
-  }
-  return out;
-}
-
-EncodedScript EncodeWgx(ustring_view text) {
-  EncodedScript encoded;
-  const auto reserved = [](char16_t ch) {
-    if (ch == 0 || ch == kWgxLineSeparator) return true;
-    for (const WgxWord& word : kWgxWords) {
-      if (ch == word.code) return true;
-    }
-    return false;
-  };
-  const ustring storable = StorableText(text, encoded.replaced, reserved);
-  ustring layer;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = storable.find(kCRLF, start);
-    ustring line = storable.substr(start, end == ustring::npos ? ustring::npos : end - start);
-    for (const WgxWord& word : kWgxWords) line = ReplaceAll(line, word.word, ustring(1, word.code));
-    layer.append(line.rbegin(), line.rend());
-    if (end == ustring::npos) break;
-    layer.push_back(kWgxLineSeparator);
-    start = end + kCRLF.size();
-  }
-  std::string bytes = EncodeCp932(layer);
-  // Zero bytes up to one more than a multiple of 4, so every stored byte takes part.
-  bytes.append((4 - (bytes.size() + 3) % 4) % 4, '\0');
-  encoded.bytes = ScrambleBytes(bytes);
-  return encoded;
-}
-
-std::optional<ustring> DecodeWgx(std::string_view stored) {
-  // The writer always stores one more than a multiple of 4 bytes; any other length is a
-  // truncated or foreign file, whose first or last bytes would decode to garbage.
-  if (stored.size() % 4 != 1) return std::nullopt;
-  std::string layer = ScrambleBytes(stored);
-  std::erase(layer, '\0');
-  const ustring decoded = DecodeCp932(layer);
-  ustring text;
-  size_t start = 0;
-  for (;;) {
-    const size_t end = decoded.find(kWgxLineSeparator, start);
-    const ustring_view part =
-        ustring_view(decoded).substr(start, end == ustring::npos ? ustring::npos : end - start);
-    ustring line(part.rbegin(), part.rend());
-    for (const WgxWord& word : kWgxWords) line = ReplaceAll(line, ustring(1, word.code), word.word);
-    text += line;
-    if (end == ustring::npos) break;
-    text += kCRLF;
-    start = end + 1;
   }
   return text;
 }

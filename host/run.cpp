@@ -6,6 +6,7 @@
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/flow_commands.h"
+#include "engine/nesting.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"
 #include "functions/function_table.h"
@@ -88,6 +89,7 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
   if (!preserve) ErrorBoxShown = false;
   ReadProtectionSetting();
   if (!preserve) {
+    MeasureStack();
     if (!fileName.empty()) {
       ScriptPath = fileName;
       const std::string native = platform::NativePath(fileName);

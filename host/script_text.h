@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -1,15 +1,14 @@
-// Folders of archive work on Linux: openat without following links, temporary files, link checks.
+// Folders of archive work on Linux: openat without following links, link checks.
 #include "platform/archive_folder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <deque>
 
-#include "platform/archive_names.h"
+#include "base/archive_names.h"
 
 namespace wagora::platform {
 
@@ -67,30 +66,6 @@ UniqueFd StepFolders::Open(const std::vector<std::string>& steps, size_t count, 
   cachedPath_ = path;
   cached_ = UniqueFd(fcntl(current.Get(), F_DUPFD_CLOEXEC, 0));
   return current;
-}
-
-UniqueFd CreateTemporaryFile(int folderFd, int mode, std::string& name) {
-  static std::atomic<unsigned> counter{0};
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    name = ".wagoto-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".tmp";
-    const int fd =
-        openat(folderFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd >= 0 || errno != EEXIST) return UniqueFd(fd);
-  }
-  return UniqueFd();
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 bool MakeTargetFolder(const std::string& path, std::vector<std::string>& made) {

@@ -1,5 +1,5 @@
-// Folders of archive work: descriptors opened step by step without following links, temporary
-// names beside final ones, and the check that a link stays inside the unpacking folder.
+// Folders of archive work: descriptors opened step by step without following links, and the check
+// that a link stays inside the unpacking folder.
 #pragma once
 
 #include <string>
@@ -49,13 +49,6 @@ class StepFolders {
   std::string cachedPath_;
   UniqueFd cached_;
 };
-
-// Creates a new file for writing beside the final name in `folderFd` under an unused temporary
-// name, which is written to `name`. The mode is reduced by the process's umask as usual.
-UniqueFd CreateTemporaryFile(int folderFd, int mode, std::string& name);
-
-// Writes the whole buffer; false with errno set on failure.
-bool WriteAll(int fd, const char* data, size_t size);
 
 // Makes a folder and every missing folder above it (following links the user placed on the way).
 // The folders it made are added to `made`, outermost first.

@@ -8,9 +8,10 @@
 #include <cerrno>
 #include <memory>
 
+#include "base/archive_names.h"
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
-#include "platform/archive_names.h"
+#include "platform/atomic_file.h"
 #include "platform/lazy_library.h"
 
 namespace wagora::platform {
@@ -156,9 +157,6 @@ class Unpacker {
                 const std::string& name);
   void SymbolicLink(archive_entry* entry, const std::vector<std::string>& steps,
                     const std::string& name);
-  // Renames a finished temporary file to its final name; removes it on failure.
-  void Place(int folderFd, const std::string& temporary, const std::string& finalName,
-             const std::string& name);
 
   archive* a_;
   int rootFd_;
@@ -176,14 +174,6 @@ UniqueFd Unpacker::ParentFolder(const std::vector<std::string>& steps, const std
             errno, name);
   }
   return folder;
-}
-
-void Unpacker::Place(int folderFd, const std::string& temporary, const std::string& finalName,
-                     const std::string& name) {
-  if (renameat(folderFd, temporary.c_str(), folderFd, finalName.c_str()) == 0) return;
-  const int number = errno;
-  unlinkat(folderFd, temporary.c_str(), 0);
-  Problem(ArchiveProblemKind::kWriteFailed, number, name);
 }
 
 void Unpacker::Entry(archive_entry* entry, const std::string& name) {
@@ -225,13 +215,12 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
   if (!folder.Valid()) return;
   int mode = WAGORA_LAZY(kArchiveLibrary, archive_entry_perm)(entry) & 0777;
   if (mode == 0) mode = 0644;
-  std::string temporary;
-  UniqueFd file = CreateTemporaryFile(folder.Get(), mode, temporary);
+  // An unpacked file has the permissions its entry gives, also over a file that was there.
+  AtomicFile file(folder.Get(), steps.back(), mode, false);
   if (!file.Valid()) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
+    Problem(ArchiveProblemKind::kWriteFailed, file.Error(), name);
     return;
   }
-  bool ok = true;
   for (;;) {
     const la_ssize_t n =
         WAGORA_LAZY(kArchiveLibrary, archive_read_data)(a_, buffer_.get(), kBufferSize);
@@ -239,36 +228,26 @@ void Unpacker::RegularFile(archive_entry* entry, const std::vector<std::string>&
     if (n < 0) {
       Problem(ArchiveProblemKind::kDamaged, ErrnoOf(a_, EILSEQ), name);
       fatal = n == ARCHIVE_FATAL;
-      ok = false;
-      break;
+      file.Discard();
+      return;
     }
-    if (!WriteAll(file.Get(), buffer_.get(), static_cast<size_t>(n))) {
-      Problem(ArchiveProblemKind::kWriteFailed, errno, name);
-      ok = false;
-      break;
-    }
+    if (!file.Write(std::string_view(buffer_.get(), static_cast<size_t>(n)))) break;
   }
-  if (ok && WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime_is_set)(entry)) {
+  if (file.Error() == 0 && WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime_is_set)(entry)) {
     const timespec times[2] = {{0, UTIME_OMIT},
                                {WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime)(entry),
                                 WAGORA_LAZY(kArchiveLibrary, archive_entry_mtime_nsec)(entry)}};
-    futimens(file.Get(), times);
+    futimens(file.Fd(), times);
   }
-  if (ok && !file.Close()) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
-    ok = false;
-  }
-  if (!ok) {
-    unlinkat(folder.Get(), temporary.c_str(), 0);
-    return;
-  }
-  Place(folder.Get(), temporary, steps.back(), name);
+  // Unpacked files are not synced one by one: an archive of thousands of small files would wait
+  // for the disk at each of them.
+  if (const int error = file.Commit(false)) Problem(ArchiveProblemKind::kWriteFailed, error, name);
 }
 
 void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& steps,
                         const std::string& name) {
-  const std::string targetName =
-      EntryNameToUtf8(WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry), codec_);
+  const std::string targetName = EntryNameToUtf8(
+      WAGORA_LAZY(kArchiveLibrary, archive_entry_hardlink)(entry), codec_.legacyToUtf8);
   const auto target = SafeEntrySteps(targetName);
   if (!target || target->empty()) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
@@ -285,41 +264,33 @@ void Unpacker::HardLink(archive_entry* entry, const std::vector<std::string>& st
   }
   UniqueFd folder = ParentFolder(steps, name);
   if (!folder.Valid()) return;
-  std::string temporary;
-  // Reserve an unused name, then link under it.
-  if (UniqueFd reserved = CreateTemporaryFile(folder.Get(), 0600, temporary); !reserved.Valid()) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
-    return;
-  }
-  unlinkat(folder.Get(), temporary.c_str(), 0);
-  if (linkat(targetFolder.Get(), target->back().c_str(), folder.Get(), temporary.c_str(), 0) != 0) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
-    return;
-  }
-  Place(folder.Get(), temporary, steps.back(), name);
+  const int error =
+      ReplaceAtomically(folder.Get(), steps.back(), [&](int folderFd, const char* temporary) {
+        return linkat(targetFolder.Get(), target->back().c_str(), folderFd, temporary, 0) == 0
+                   ? 0
+                   : errno;
+      });
+  if (error != 0) Problem(ArchiveProblemKind::kWriteFailed, error, name);
 }
 
 void Unpacker::SymbolicLink(archive_entry* entry, const std::vector<std::string>& steps,
                             const std::string& name) {
   const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_symlink)(entry);
-  const std::string target = raw ? EntryNameToUtf8(raw, codec_) : std::string();
+  const std::string target = raw ? EntryNameToUtf8(raw, codec_.legacyToUtf8) : std::string();
   if (!LinkStaysInside(rootFd_, steps, target)) {
     Problem(ArchiveProblemKind::kUnsafeLink, EPERM, name);
     return;
   }
   UniqueFd folder = ParentFolder(steps, name);
   if (!folder.Valid()) return;
-  std::string temporary;
-  if (UniqueFd reserved = CreateTemporaryFile(folder.Get(), 0600, temporary); !reserved.Valid()) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
+  const int error =
+      ReplaceAtomically(folder.Get(), steps.back(), [&target](int folderFd, const char* temporary) {
+        return symlinkat(target.c_str(), folderFd, temporary) == 0 ? 0 : errno;
+      });
+  if (error != 0) {
+    Problem(ArchiveProblemKind::kWriteFailed, error, name);
     return;
   }
-  unlinkat(folder.Get(), temporary.c_str(), 0);
-  if (symlinkat(target.c_str(), folder.Get(), temporary.c_str()) != 0) {
-    Problem(ArchiveProblemKind::kWriteFailed, errno, name);
-    return;
-  }
-  Place(folder.Get(), temporary, steps.back(), name);
   links_.push_back(steps);
 }
 
@@ -427,7 +398,8 @@ ArchiveReport UnpackInto(const std::string& archivePath, const std::string& fold
     const bool raw = (WAGORA_LAZY(kArchiveLibrary, archive_format)(a.get()) &
                       ARCHIVE_FORMAT_BASE_MASK) == ARCHIVE_FORMAT_RAW;
     const char* rawName = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
-    lastName = raw ? RawEntryName(archivePath) : EntryNameToUtf8(rawName ? rawName : "", codec);
+    lastName = raw ? RawEntryName(archivePath)
+                   : EntryNameToUtf8(rawName ? rawName : "", codec.legacyToUtf8);
     unpacker.Entry(entry, lastName);
     if (unpacker.fatal) break;
     if (pump && count % 32 == 31) pump();

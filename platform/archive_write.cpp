@@ -14,9 +14,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "base/archive_names.h"
 #include "platform/archive.h"
 #include "platform/archive_folder.h"
-#include "platform/archive_names.h"
+#include "platform/atomic_file.h"
 #include "platform/lazy_library.h"
 
 namespace wagora::platform {
@@ -349,7 +350,7 @@ std::optional<std::vector<std::string>> ZipNames(const std::string& path,
       return std::nullopt;
     }
     const char* raw = WAGORA_LAZY(kArchiveLibrary, archive_entry_pathname)(entry);
-    names.push_back(EntryNameToUtf8(raw ? raw : "", codec));
+    names.push_back(EntryNameToUtf8(raw ? raw : "", codec.legacyToUtf8));
   }
 }
 
@@ -383,26 +384,18 @@ ArchiveReport PackArchive(const PackRequest& request) {
     }
     oldNames = std::move(*names);
   }
-  const size_t slash = request.archivePath.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : request.archivePath.substr(0, slash));
-  const std::string finalName =
-      slash == std::string::npos ? request.archivePath : request.archivePath.substr(slash + 1);
-  UniqueFd folderFd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  std::string temporary;
-  UniqueFd file;
-  if (folderFd.Valid()) file = CreateTemporaryFile(folderFd.Get(), 0666, temporary);
+  // A replaced archive keeps its permissions.
+  AtomicFile file(request.archivePath, 0666);
   if (!file.Valid()) {
-    report.problems.push_back({ArchiveProblemKind::kWriteFailed, errno, request.archivePath});
+    report.problems.push_back(
+        {ArchiveProblemKind::kWriteFailed, file.Error(), request.archivePath});
     return report;
   }
-  // A replaced archive keeps its permissions.
-  if (exists) fchmod(file.Get(), existing.st_mode & 07777);
 
   bool ok = true;
   {
     Packer packer(request, report);
-    ok = packer.Open(file.Get());
+    ok = packer.Open(file.Fd());
     std::unordered_map<std::string, size_t> newByName;
     for (size_t i = 0; i < gatherer.items.size(); ++i) newByName.emplace(gatherer.items[i].name, i);
     std::vector<bool> done(gatherer.items.size(), false);
@@ -437,19 +430,11 @@ ArchiveReport PackArchive(const PackRequest& request) {
     }
     ok = ok && packer.Finish();
   }
-  if (ok && fsync(file.Get()) != 0) {
-    report.problems.push_back({ArchiveProblemKind::kWriteFailed, errno, request.archivePath});
-    ok = false;
+  if (!ok) {
+    file.Discard();
+  } else if (const int error = file.Commit()) {
+    report.problems.push_back({ArchiveProblemKind::kWriteFailed, error, request.archivePath});
   }
-  if (!file.Close() && ok) {
-    report.problems.push_back({ArchiveProblemKind::kWriteFailed, errno, request.archivePath});
-    ok = false;
-  }
-  if (ok && renameat(folderFd.Get(), temporary.c_str(), folderFd.Get(), finalName.c_str()) != 0) {
-    report.problems.push_back({ArchiveProblemKind::kWriteFailed, errno, request.archivePath});
-    ok = false;
-  }
-  if (!ok) unlinkat(folderFd.Get(), temporary.c_str(), 0);
   return report;
 }
 

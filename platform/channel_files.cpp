@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/os.h"
 
 namespace wagora::platform {
@@ -50,26 +51,6 @@ bool MakeFolder(const std::string& path) {
   return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid();
 }
 
-// Writes a whole file under a temporary name and renames it over the old one.
-bool ReplaceFile(const std::string& path, std::string_view bytes) {
-  const std::string temporary = path + ".tmp" + std::to_string(getpid());
-  const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t written = 0;
-  while (written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    written += static_cast<size_t>(n);
-  }
-  const bool ok = close(fd) == 0 && written == bytes.size();
-  if (!ok || rename(temporary.c_str(), path.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return true;
-}
-
 std::optional<uint32_t> ReadNumber(const std::string& path) {
   const auto text = ReadFileBytes(path);
   if (!text) return std::nullopt;
@@ -99,9 +80,10 @@ bool WriteChannel(ustring_view channel, const ChannelRecord& record) {
   // Without its time the channel reads as empty while the other two files change; a reader
   // can then never pair the new message with the old time.
   unlink((stem + "Time").c_str());
-  return ReplaceFile(stem, record.message) &&
-         ReplaceFile(stem + "Size", std::to_string(record.size)) &&
-         ReplaceFile(stem + "Time", std::to_string(record.time));
+  // Messages are passed between running programs, not kept: they need not wait for the disk.
+  return WriteFileAtomically(stem, record.message, 0600, false) &&
+         WriteFileAtomically(stem + "Size", std::to_string(record.size), 0600, false) &&
+         WriteFileAtomically(stem + "Time", std::to_string(record.time), 0600, false);
 }
 
 std::optional<ChannelRecord> ReadChannel(ustring_view channel) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <optional>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/atomic_file.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
 
@@ -84,15 +85,16 @@ int CopyLink(const std::string& from, const std::string& to) {
   const ssize_t n = readlink(from.c_str(), target.data(), target.size() - 1);
   if (n < 0) return ErrnoOr(EIO);
   target.resize(static_cast<size_t>(n));
-  const std::string temporary = FolderOf(to) + "/.wagoto-link-" + std::to_string(getpid());
-  unlink(temporary.c_str());
-  if (symlink(target.c_str(), temporary.c_str()) != 0) return ErrnoOr(EIO);
-  if (rename(temporary.c_str(), to.c_str()) != 0) {
-    const int error = ErrnoOr(EIO);
-    unlink(temporary.c_str());
-    return error;
-  }
-  return 0;
+  const int folder = open(FolderOf(to).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return ErrnoOr(EIO);
+  const size_t slash = to.rfind('/');
+  const int error = ReplaceAtomically(
+      folder, slash == std::string::npos ? to : to.substr(slash + 1),
+      [&target](int folderFd, const char* temporary) {
+        return symlinkat(target.c_str(), folderFd, temporary) == 0 ? 0 : ErrnoOr(EIO);
+      });
+  close(folder);
+  return error;
 }
 
 int CopyTree(const std::string& from, const std::string& to) {
@@ -302,39 +304,25 @@ int CopyFileKeepingTime(const std::string& from, const std::string& to) {
       return error;
     }
   }
-  std::string temporary = FolderOf(target) + "/.wagoto-XXXXXX";
-  const int out = mkstemp(temporary.data());
-  if (out < 0) {
-    const int error = ErrnoOr(EIO);
+  AtomicFile out(target, source.st_mode & 07777);
+  if (!out.Valid()) {
     close(in);
-    return error;
+    return out.Error();
   }
   std::string buffer(kCopyBuffer, '\0');
-  bool ok = true;
-  while (ok) {
+  while (true) {
     const ssize_t n = read(in, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    ok = WriteAll(out, std::string_view(buffer.data(), static_cast<size_t>(n)));
-  }
-  const timespec times[2] = {source.st_atim, source.st_mtim};
-  ok = ok && fchmod(out, source.st_mode & 07777) == 0 && futimens(out, times) == 0 &&
-       fsync(out) == 0;
-  int error = ok ? 0 : ErrnoOr(EIO);
-  if (close(out) != 0 && ok) {
-    ok = false;
-    error = ErrnoOr(EIO);
+    if (n < 0) out.Fail(ErrnoOr(EIO));
+    if (n <= 0) break;
+    if (!out.Write(std::string_view(buffer.data(), static_cast<size_t>(n)))) break;
   }
   close(in);
-  if (ok && rename(temporary.c_str(), target.c_str()) != 0) {
-    ok = false;
-    error = ErrnoOr(EIO);
+  const timespec times[2] = {source.st_atim, source.st_mtim};
+  if (fchmod(out.Fd(), source.st_mode & 07777) != 0 || futimens(out.Fd(), times) != 0) {
+    out.Fail(ErrnoOr(EIO));
   }
-  if (!ok) unlink(temporary.c_str());
-  return error;
+  return out.Commit();
 }
 
 int CopyItem(const std::string& from, const std::string& to) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

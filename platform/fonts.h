@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -7,8 +7,8 @@
 
 #include <optional>
 
+#include "base/text.h"
 #include "platform/lazy_library.h"
-#include "values/text.h"
 
 // The ICU function `name` as its header names it: `WAGORA_ICU(ucal_open)(...)`. The caller has
 // checked kIcuLibrary.Loaded(), or holds an object that ICU made.

@@ -24,7 +24,8 @@ void LazyLibrary::Load() {
   handle_ = dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
     const char* error = dlerror();
-    failure_ = error ? error : std::string(soname_) + ": cannot be loaded";
+    failure_ =
+        std::make_unique<std::string>(error ? error : std::string(soname_) + ": cannot be loaded");
   }
 }
 
@@ -35,7 +36,7 @@ bool LazyLibrary::Loaded() {
 
 std::string LazyLibrary::Failure() {
   Loaded();
-  return failure_;
+  return failure_ ? *failure_ : std::string();
 }
 
 void* LazyLibrary::Find(const char* symbol) {
@@ -47,7 +48,7 @@ void* LazyLibrary::Require(const char* symbol) {
   if (void* address = Find(symbol)) return address;
   // Reached only when a library of the right name lacks a function of the version built against,
   // or when a caller did not check Loaded(): go no further, but leave what was written intact.
-  const std::string why = Loaded() ? std::string(soname_) + ": no function " + symbol : failure_;
+  const std::string why = Loaded() ? std::string(soname_) + ": no function " + symbol : Failure();
   std::fflush(nullptr);
   std::fprintf(stderr, "wagoto: %s\n", why.c_str());
   std::_Exit(127);

@@ -2,6 +2,7 @@
 // milliseconds of relocation and initialisers that a script which never uses it should not pay.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -34,7 +35,9 @@ class LazyLibrary {
   const char* soname_;
   std::once_flag once_;
   void* handle_ = nullptr;
-  std::string failure_;
+  // Made only when loading fails: a std::string member has no constant initialiser with every
+  // standard library (libstdc++ 12 under clang 14), which these constinit objects need.
+  std::unique_ptr<std::string> failure_;
 };
 
 // The libraries that only some scripts use. The names are set by the build from the libraries it

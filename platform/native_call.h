@@ -8,7 +8,7 @@
 #include <span>
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

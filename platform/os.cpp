@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +16,8 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include "platform/atomic_file.h"
 
 namespace wagora::platform {
 
@@ -49,38 +53,6 @@ bool DirectoryExists(const std::string& path) {
 bool PathExists(const std::string& path) {
   struct stat info {};
   return !path.empty() && lstat(path.c_str(), &info) == 0;
-}
-
-bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  if (path.empty()) return false;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  std::string temporary = folder + (slash == std::string::npos ? "/" : "") + ".wagoto-XXXXXX";
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) return false;
-  bool ok = true;
-  size_t written = 0;
-  while (ok && written < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + written, bytes.size() - written);
-    if (n < 0) {
-      ok = errno == EINTR;
-      continue;
-    }
-    written += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  // Keep the permissions of a file that is replaced; a new one gets the usual ones.
-  struct stat info {};
-  const mode_t mode = stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : 0644;
-  ok = ok && fchmod(fd, mode) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    const int saved = errno;
-    unlink(temporary.c_str());
-    errno = saved;
-  }
-  return ok;
 }
 
 bool UpdateFileLocked(const std::string& path, const FileChange& change) {
@@ -126,6 +98,30 @@ void TuneMemoryAllocator() {
   mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
   // Free space at the top of the heap is kept up to this much rather than returned at once.
   mallopt(M_TRIM_THRESHOLD, kLargestHeapBlock);
+}
+
+void AllowMainStackGrowth(size_t bytes) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+  if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= bytes) return;
+  rlim_t wanted = bytes;
+  if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
+  if (wanted <= limit.rlim_cur) return;
+  limit.rlim_cur = wanted;
+  setrlimit(RLIMIT_STACK, &limit);
+}
+
+std::optional<StackExtent> StackOfThisThread() {
+  // For the main thread the answer takes the stack limit and the mappings below the stack into
+  // account, so it is the room the stack really has.
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return std::nullopt;
+  void* lowest = nullptr;
+  size_t size = 0;
+  const int failed = pthread_attr_getstack(&attributes, &lowest, &size);
+  pthread_attr_destroy(&attributes);
+  if (failed != 0 || !lowest || size == 0) return std::nullopt;
+  return StackExtent{reinterpret_cast<uintptr_t>(lowest), size};
 }
 
 std::string ExecutablePath() {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 
@@ -21,11 +21,6 @@ bool DirectoryExists(const std::string& path);
 // A file, folder or anything else of that name exists.
 bool PathExists(const std::string& path);
 bool ChangeDirectory(const std::string& path);
-
-// Replaces a file with exactly these bytes: written to a temporary file in the same folder and
-// renamed over the target, so that no half-written file is ever left. False on failure (the old
-// file, if any, is then untouched).
-bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 // Rewrites a file under a lock on its folder: `change` receives the current content (nothing
 // when the file does not exist) and answers the new content, or nothing to leave the file as it
@@ -45,6 +40,18 @@ std::string ExecutablePath();
 // blocks stay with the process to be used again instead of going back to the system and being
 // faulted in afresh.
 void TuneMemoryAllocator();
+
+// Lets the main thread's stack grow to `bytes`, as far as the hard limit allows. Only address
+// space is set aside: pages are used as deep nesting reaches them.
+void AllowMainStackGrowth(size_t bytes);
+
+// The lowest address the calling thread's stack may grow down to, and its size; nothing when the
+// system does not tell.
+struct StackExtent {
+  uintptr_t lowest = 0;
+  size_t size = 0;
+};
+std::optional<StackExtent> StackOfThisThread();
 
 // The per-user configuration folder of the runtime ($XDG_CONFIG_HOME/wagoto, or ~/.config/wagoto).
 std::string ConfigFolder();

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -113,6 +113,7 @@ void AnalyseBlocks(ProgramUnit& unit) {
   const size_t n = unit.Statements.size();
   unit.BlockDepth.assign(n, 0);
   unit.InBlock.assign(n, false);
+  unit.BlockEndMissing = false;
   std::vector<long> delta(n + 1, 0);
   auto addRange = [&](size_t first, size_t last) {  // inclusive range
     if (first > last || first >= n) return;
@@ -144,11 +145,12 @@ void AnalyseBlocks(ProgramUnit& unit) {
     }
     ShowCatalogueError(ErrorId::MissingIfEnd, kIconInformation, {}, {},
                        static_cast<int>(open.back() + 1));
+    unit.BlockEndMissing = true;
   }
   long depth = 0;
   for (size_t k = 0; k < n; ++k) {
     depth += delta[k];
-    unit.BlockDepth[k] = static_cast<int16_t>(depth > INT16_MAX ? INT16_MAX : depth);
+    unit.BlockDepth[k] = static_cast<int32_t>(depth);
     unit.InBlock[k] = depth > 0;
   }
 }

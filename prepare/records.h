@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/text.h"
 #include "values/local_ref.h"
-#include "values/text.h"
 #include "values/variable_site.h"
 
 namespace wagora {
@@ -68,8 +68,9 @@ struct ProgramUnit {
   std::vector<StatementRecord> Statements;
   int32_t Reserved = 0;
   ustring SourceName;               // file shown in error locations; empty for the main script
-  std::vector<int16_t> BlockDepth;  // enclosing もし … なら blocks per statement
+  std::vector<int32_t> BlockDepth;  // enclosing もし … なら blocks per statement
   std::vector<bool> InBlock;
+  bool BlockEndMissing = false;  // the analysis met a block without its もし終わり and said so
 };
 
 struct RunContext {

@@ -105,6 +105,13 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
     u"手順の呼び出しが深すぎます（%1段）。\\n"                                                     \
     u"手順が終わらずに自分自身を呼び続けていないか確認してください。")                             \
   M(ScriptsNestedTooDeep, kUnnumbered, u"スクリプトの入れ子が深すぎます（%1段）。")                \
+  M(NestingTooDeep, kUnnumbered,                                                                   \
+    u"処理の入れ子が深すぎます。\\n"                                                               \
+    u"もし・繰り返し・分岐や手順の呼び出し、式の括弧が"                                            \
+    u"深く重なりすぎていないか確認してください。")                                                 \
+  M(ExpressionTooDeep, kUnnumbered,                                                                \
+    u"式の入れ子が深すぎます（%1段）。\\n"                                                         \
+    u"括弧や関数の呼び出しの重なりを減らしてください。")                                           \
   M(ClosingParenthesesMissing, kUnnumbered, u"）が%1ヶ所不足しています")                           \
   M(OpeningParenthesesMissing, kUnnumbered, u"（が%1ヶ所不足しています")                           \
   M(ProtectionSettingCorrupt, kUnnumbered, u"保護機能の設定が壊れています。")                      \

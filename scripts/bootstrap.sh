@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a Debian 12 machine for Wagora, builds it, then runs a script or the whole test suite.
 #   scripts/bootstrap.sh run SCRIPT.wgt   install, build, run one script
-#   scripts/bootstrap.sh test             install, build, run every test
+#   scripts/bootstrap.sh test             install, build, run every test; then build again with
+#                                         clang's sanitizers, run the script tests on that build
+#                                         and each fuzz target for a minute
 #   scripts/bootstrap.sh build            install and build only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,6 +15,7 @@ packages=(
   libmecab-dev mecab-ipadic-utf8 libarchive-dev libcurl4-openssl-dev libglib2.0-dev
   python3 lua5.4 time
   googletest libgtest-dev desktop-file-utils libglib2.0-bin dbus-daemon
+  clang libclang-rt-14-dev llvm-14
   xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
 )
 
@@ -46,6 +49,21 @@ build() {
   ninja -C build
 }
 
+# One clang build with AddressSanitizer and UndefinedBehaviorSanitizer serves both the script
+# tests and the fuzz targets: its whole runtime also carries libFuzzer's coverage counters.
+sanitizer_test() {
+  export LC_ALL=C.UTF-8
+  CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DWAGORA_FUZZ=ON -DWAGORA_WITH_WX=OFF -DWAGORA_UNIT_TESTS=OFF >/dev/null
+  ninja -C build-sanitize wagoto fuzz_prepare fuzz_run
+  export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -R '^script/'
+  fuzz/run.sh build-sanitize fuzz_prepare 60
+  fuzz/run.sh build-sanitize fuzz_run 60
+}
+
 install_packages
 build
 case "$mode" in
@@ -56,6 +74,7 @@ case "$mode" in
   test)
     export LC_ALL=C.UTF-8
     ctest --test-dir build --output-on-failure -j"$(nproc)"
+    sanitizer_test
     ;;
   build) ;;
   *)

@@ -1,18 +1,23 @@
 // wgtpack: turns a script into a packaged program (a copy of wagoto with the script and
 // attachments appended) or into a .wgx packaged script file.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "host/packaging.h"
 #include "host/script_text.h"
+#include "host/wgx_file.h"
+#include "platform/atomic_file.h"
+#include "platform/elf_image.h"
 #include "platform/os.h"
 
 namespace {
@@ -71,50 +76,48 @@ bool CopyBytes(std::istream& in, std::ostream& out, uint64_t count) {
   return true;
 }
 
-// The output is written under a fresh name beside it and renamed into place at the end, so a
-// failure never leaves a half-written program or replaces a good one.
-class OutputFile {
+// A stream buffer that hands what is written to an atomic replacement of the output file.
+class AtomicFileBuffer : public std::streambuf {
  public:
-  explicit OutputFile(const std::string& target) : target_(target) {
-    fs::path folder = fs::path(target).parent_path();
-    if (folder.empty()) folder = ".";
-    std::mt19937_64 random{std::random_device{}()};
-    std::error_code error;
-    do {
-      temporary_ = (folder / (".wgtpack-" + std::to_string(random()))).string();
-    } while (fs::exists(fs::symlink_status(temporary_, error)));
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-  }
-  ~OutputFile() {
-    if (committed_) return;
-    stream_.close();
-    std::error_code error;
-    fs::remove(temporary_, error);
-  }
-  OutputFile(const OutputFile&) = delete;
-  OutputFile& operator=(const OutputFile&) = delete;
+  explicit AtomicFileBuffer(platform::AtomicFile& file) : file_(file) {}
 
-  std::ofstream& Stream() { return stream_; }
-  bool IsOpen() const { return stream_.is_open(); }
-
-  // Closes the file, gives it `permissions` when asked, and renames it into place.
-  bool Commit(std::optional<fs::perms> permissions = std::nullopt) {
-    stream_.close();
-    if (!stream_) return false;
-    std::error_code error;
-    if (permissions) fs::permissions(temporary_, *permissions, error);
-    if (error) return false;
-    fs::rename(temporary_, target_, error);
-    if (error) return false;
-    committed_ = true;
-    return true;
+ protected:
+  std::streamsize xsputn(const char* data, std::streamsize count) override {
+    return file_.Write(std::string_view(data, static_cast<size_t>(count))) ? count : 0;
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return file_.Write(std::string_view(&byte, 1)) ? c : traits_type::eof();
   }
 
  private:
-  std::string target_;
-  std::string temporary_;
-  std::ofstream stream_;
-  bool committed_ = false;
+  platform::AtomicFile& file_;
+};
+
+// The output is written beside its final name and put in place at the end, so a failure never
+// leaves a half-written program or replaces a good one.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::string& target)
+      : file_(target), buffer_(file_), stream_(&buffer_) {}
+
+  std::ostream& Stream() { return stream_; }
+  bool IsOpen() const { return file_.Valid(); }
+
+  // Gives the file `permissions` when asked, and puts it in place.
+  bool Commit(std::optional<fs::perms> permissions = std::nullopt) {
+    stream_.flush();
+    if (!stream_) file_.Fail(EIO);
+    if (permissions && fchmod(file_.Fd(), static_cast<mode_t>(*permissions)) != 0)
+      file_.Fail(errno);
+    return file_.Commit() == 0;
+  }
+
+ private:
+  platform::AtomicFile file_;
+  AtomicFileBuffer buffer_;
+  std::ostream stream_;
 };
 
 int WriteWgx(const std::string& scriptPath, const std::string& outputPath) {
@@ -149,7 +152,7 @@ int WritePackagedProgram(const std::string& runtimePath, const std::string& scri
     // The copy would take itself for the runtime and never run its script.
     return Usage("the packaged program must not be named wagoto: " + outputPath);
   }
-  const uint64_t imageEnd = ImageEnd(runtimePath);
+  const uint64_t imageEnd = platform::ImageEnd(runtimePath);
   if (imageEnd == 0) {
     Fail("not a runtime executable (no ELF image): " + runtimePath);
     return kExitFailed;
@@ -190,7 +193,7 @@ int WritePackagedProgram(const std::string& runtimePath, const std::string& scri
     Fail("cannot create " + outputPath);
     return kExitFailed;
   }
-  std::ofstream& out = output.Stream();
+  std::ostream& out = output.Stream();
   // Only the image: a runtime that is itself a packaged program does not pass its data on.
   if (!runtime || !CopyBytes(runtime, out, imageEnd)) {
     Fail("cannot copy the runtime " + runtimePath);

@@ -14,18 +14,26 @@
 
 namespace wagora {
 
-struct CalculationToken {
-  ustring text;     // empty for a numeric constant
-  double code = 0;  // operator code, the constant's value, or 0 for an operand to evaluate
-  bool isOperator = false;
-  bool plainName = false;  // an operand that can only be a name: looked up directly first
-  mutable std::shared_ptr<const EvaluationPlan> plan;  // of an operand, kept once evaluated
+// An operand evaluated at each use: a name, a call, a text.
+struct CalculationOperand {
+  ustring text;
+  bool plainName = false;  // it can only be a name: looked up directly first
+  mutable std::shared_ptr<const EvaluationPlan> plan;  // kept once evaluated
   mutable VariableSite site;                           // of a plain name
+};
+
+// One step of the postfix program. Operators and constants, most of a long expression, keep only
+// their number; what an operand needs lies beside the steps.
+struct CalculationToken {
+  double code = 0;  // operator code, the constant's value, or 0 for an operand to evaluate
+  const CalculationOperand* operand = nullptr;  // an operand to evaluate, else none
+  bool isOperator = false;
 };
 
 struct CalculationProgram {
   std::vector<CalculationToken> tokens;
-  bool binary = false;  // two operands and an operator, the commonest shape
+  std::vector<CalculationOperand> operands;  // never grows once the tokens point into it
+  bool binary = false;                       // two operands and an operator, the commonest shape
 };
 
 namespace {
@@ -33,6 +41,7 @@ namespace {
 enum Code : int { kOperand = 0, kPlus = 1, kMinus, kTimes, kDivide, kPower, kRemainder, kQuotient };
 
 using Token = CalculationToken;
+using Operand = CalculationOperand;
 using Program = CalculationProgram;
 
 // Looked up by the text as written, without copying it.
@@ -176,38 +185,50 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     if (blank == ustring::npos) break;
     begin = blank + 1;
   }
-  std::vector<bool> consumed(tokens.size(), false);
-  std::vector<ustring> output;
-  auto emit = [&](size_t k) {
-    if (!tokens[k].empty()) output.push_back(tokens[k]);
-    consumed[k] = true;
+  // Postfix order. A token outputs, right to left, the tokens waiting before it that have at
+  // least its precedence, back to the nearest waiting "(", and then waits itself; ")" outputs all
+  // of them and drops that "(". Once a token has waited down to its own precedence, only tokens
+  // of lower precedence wait below it, so above the nearest "(" precedences rise from bottom to
+  // top: the tokens a walk back would output always lie on top of one stack, and the conversion
+  // takes one pass however long the expression is.
+  struct Waiting {
+    size_t index;
+    int precedence;
+    bool open;
   };
-  for (size_t k = 1; k < tokens.size(); ++k) {
-    if (consumed[k]) continue;
-    if (tokens[k] == u")") {
-      consumed[k] = true;
-      for (size_t j = k; j-- > 0;) {
-        if (consumed[j]) continue;
-        if (tokens[j] == u"(") {
-          consumed[j] = true;
-          break;
-        }
-        emit(j);
+  std::vector<Waiting> waiting;
+  waiting.reserve(tokens.size());
+  std::vector<ustring> output;
+  output.reserve(tokens.size());
+  auto emit = [&](size_t k) {
+    if (!tokens[k].empty()) output.push_back(std::move(tokens[k]));
+  };
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const ustring& token = tokens[k];
+    const bool open = token.size() == 1 && token[0] == u'(';
+    const int precedence = Precedence(token);
+    // The first token only waits.
+    if (k > 0 && token.size() == 1 && token[0] == u')') {
+      while (!waiting.empty() && !waiting.back().open) {
+        emit(waiting.back().index);
+        waiting.pop_back();
       }
+      if (!waiting.empty()) waiting.pop_back();
       continue;
     }
-    const int precedence = Precedence(tokens[k]);
-    for (size_t j = k; j-- > 0;) {
-      if (consumed[j]) continue;
-      if (tokens[j] == u"(") break;
-      if (Precedence(tokens[j]) >= precedence) emit(j);
+    while (!waiting.empty() && !waiting.back().open && waiting.back().precedence >= precedence) {
+      emit(waiting.back().index);
+      waiting.pop_back();
     }
+    waiting.push_back({k, precedence, open});
   }
-  for (size_t k = tokens.size(); k-- > 0;) {
-    if (!consumed[k]) emit(k);
+  while (!waiting.empty()) {
+    emit(waiting.back().index);
+    waiting.pop_back();
   }
   auto program = std::make_shared<Program>();
   program->tokens.reserve(output.size());
+  size_t operandCount = 0;
   for (ustring& text : output) {
     Token token;
     if (const int op = OperatorCode(text)) {
@@ -215,11 +236,20 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
       token.isOperator = true;
     } else if (IsNumericLiteral(text)) {
       token.code = ToNumber(text);
+      text.clear();
     } else {
-      token.plainName = IsPlainName(text);
-      token.text = std::move(text);
+      ++operandCount;
     }
-    program->tokens.push_back(std::move(token));
+    program->tokens.push_back(token);
+  }
+  program->operands.reserve(operandCount);
+  for (size_t k = 0; k < output.size(); ++k) {
+    Token& token = program->tokens[k];
+    if (token.isOperator || output[k].empty()) continue;
+    Operand& operand = program->operands.emplace_back();
+    operand.plainName = IsPlainName(output[k]);
+    operand.text = std::move(output[k]);
+    token.operand = &operand;
   }
   const auto& steps = program->tokens;
   program->binary =
@@ -228,14 +258,14 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
 }
 
 // The number an operand contributes into `out`; false when its value does not read as a number.
-bool OperandValue(const Token& token, double& out) {
-  if (token.plainName) {
-    if (const Variable* variable = FindVariable(token.text, token.site)) {
+bool OperandValue(const Operand& operand, double& out) {
+  if (operand.plainName) {
+    if (const Variable* variable = FindVariable(operand.text, operand.site)) {
       return variable->NumberInto(out);
     }
   }
-  if (!token.plan) token.plan = PlanEvaluation(token.text);
-  return EvaluatePlannedNumber(*token.plan, token.text, out);
+  if (!operand.plan) operand.plan = PlanEvaluation(operand.text);
+  return EvaluatePlannedNumber(*operand.plan, operand.text, out);
 }
 
 // One operator step; false when it fails (the left operand then stays).
@@ -311,15 +341,15 @@ double Rounded(double value) {
 double CalculateBinary(const Token& left, const Token& right, const Token& op) {
   double a = 0;
   double b = 0;
-  if (left.text.empty()) {
+  if (!left.operand) {
     a = left.code;
   } else {
-    OperandValue(left, a);
+    OperandValue(*left.operand, a);
   }
-  if (right.text.empty()) {
+  if (!right.operand) {
     b = right.code;
   } else {
-    OperandValue(right, b);
+    OperandValue(*right.operand, b);
   }
   double result;
   return Rounded(Apply(static_cast<int>(op.code), a, b, result) ? result : a);
@@ -360,17 +390,17 @@ double Calculate(const CalculationProgram& program) {
     }
     if (h >= 0 && h < size) {
       double value;
-      if (token.text.empty()) {
+      if (!token.operand) {
         slots[h] = token.code;
-      } else if (OperandValue(token, value)) {
+      } else if (OperandValue(*token.operand, value)) {
         slots[h] = value;
       } else if (h >= used) {
         slots[h] = 0;
       }
       if (h >= used) used = h + 1;
-    } else if (!token.text.empty()) {
+    } else if (token.operand) {
       double ignored;
-      OperandValue(token, ignored);  // evaluated all the same: it may call procedures
+      OperandValue(*token.operand, ignored);  // evaluated all the same: it may call procedures
     }
     ++h;
   }

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

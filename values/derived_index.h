@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -8,13 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/resources.h"
 #include "engine/errors.h"
+#include "engine/nesting.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
 #include "functions/function_table.h"
 #include "values/brackets.h"
 #include "values/calculate.h"
-#include "values/resources.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -36,10 +37,10 @@ struct EvaluationPlan {
   std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
   // kConcat: the plan of each part, made at its first evaluation.
   mutable std::vector<std::shared_ptr<const EvaluationPlan>> partPlans;
-  bool literal = false;              // kEmbed: the text is a literal
+  bool literal = false;               // kEmbed: the text is a literal
   std::vector<EmbeddedPiece> embeds;  // kEmbed: each "［］" in order, with the text before it
-  ustring embedTail;                 // kEmbed: the text after the last one
-  ustring name;                // kResolve
+  ustring embedTail;                  // kEmbed: the text after the last one
+  ustring name;                       // kResolve
   ustring args;
   std::shared_ptr<const CalculationProgram> program;  // kArithmetic
   mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
@@ -54,8 +55,9 @@ struct EvaluationPlan {
 
 namespace {
 
-// Nested brackets recurse; past this depth a text evaluates to itself so that a pathological line
-// cannot exhaust the stack.
+// Nested brackets and calls inside arguments recurse, and each level plans the text inside it
+// anew, so the work grows with depth times length. Past this depth the expression is reported
+// and the run stops. The count starts afresh in each procedure body: calls have their own limit.
 constexpr int kMaxEvaluationDepth = 400;
 int evaluationDepth = 0;
 
@@ -63,6 +65,20 @@ struct DepthGuard {
   DepthGuard() { ++evaluationDepth; }
   ~DepthGuard() { --evaluationDepth; }
 };
+
+// True, once reported, when evaluating one level deeper would nest too deeply; the evaluation
+// then gives the empty text.
+[[gnu::always_inline]] inline bool TooDeep() {
+  if (evaluationDepth < kMaxEvaluationDepth && !StackExhausted()) [[likely]] {
+    return false;
+  }
+  if (evaluationDepth >= kMaxEvaluationDepth) {
+    ReportExpressionTooDeep(kMaxEvaluationDepth);
+  } else {
+    ReportStackExhausted();
+  }
+  return true;
+}
 
 constexpr ustring_view kOperators = u"＋－＊×／÷＾％￥+-*/^%\\";
 
@@ -216,7 +232,7 @@ ustring EvaluateWith(const Plan& plan);
 
 // The value of a planned text as Evaluate gives it, with the plan made once and kept in `kept`.
 ustring EvaluateKept(const ustring& text, std::shared_ptr<const Plan>& kept) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return text;
+  if (TooDeep()) return {};
   DepthGuard guard;
   if (!kept) kept = PlanFor(text);
   return EvaluateWith(*kept);
@@ -233,7 +249,7 @@ ustring Substitute(const Plan& plan) {
     out += ustring_view(piece.before).substr(plan.literal && k == 0 ? 1 : 0);
     ustring value = EvaluateKept(piece.inner, piece.plan);
     // Evaluate leaves the caller's text trimmed: the value is compared with that.
-    const bool trimmed = evaluationDepth < kMaxEvaluationDepth && piece.plan->changesText;
+    const bool trimmed = piece.plan && piece.plan->changesText;
     if (value == (trimmed ? piece.plan->trimmed : piece.inner)) value.clear();
     out += value;
   }
@@ -251,7 +267,8 @@ ustring Substitute(const Plan& plan) {
 ustring Resolve(const Plan& plan, bool& inLastResult) {
   const ustring& name = plan.name;
   const ustring& args = plan.args;
-  if (const Variable* variable = FindVariable(name, plan.site)) return ReadVariable(*variable, args);
+  if (const Variable* variable = FindVariable(name, plan.site))
+    return ReadVariable(*variable, args);
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
   }
@@ -265,8 +282,14 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
-  if (CallProcedure(name, args, CallForm::kFunction, nullptr, &plan.procedureArguments,
-                    &plan.procedure)) {
+  // The body counts the nesting of its own expressions from 0: recursion through procedures used
+  // as values is bounded by the limit of calls, not by the nesting of one expression.
+  const int callerDepth = evaluationDepth;
+  evaluationDepth = 0;
+  const bool called = CallProcedure(name, args, CallForm::kFunction, nullptr,
+                                    &plan.procedureArguments, &plan.procedure);
+  evaluationDepth = callerDepth;
+  if (called) {
     inLastResult = true;
     return {};
   }
@@ -314,7 +337,7 @@ ustring EvaluateWith(const Plan& plan) {
 }  // namespace
 
 ustring Evaluate(ustring& text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return text;
+  if (TooDeep()) return {};
   DepthGuard guard;
   const PlanPointer plan = PlanFor(text);
   if (plan->changesText) text = plan->trimmed;
@@ -326,25 +349,22 @@ std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text) {
 }
 
 ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) return ustring(text);
+  if (TooDeep()) return {};
   DepthGuard guard;
   return EvaluateWith(plan);
 }
 
 bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double& out) {
+  if (TooDeep()) return false;
+  DepthGuard guard;
   std::optional<double> number;
-  if (evaluationDepth >= kMaxEvaluationDepth) {
-    number = ParseNumber(text);
+  if (plan.kind == Plan::kResolve) {
+    bool inLastResult = false;
+    const ustring value = Resolve(plan, inLastResult);
+    if (inLastResult) return Engine().LastResult.NumberInto(out);
+    number = ParseNumber(value);
   } else {
-    DepthGuard guard;
-    if (plan.kind == Plan::kResolve) {
-      bool inLastResult = false;
-      const ustring value = Resolve(plan, inLastResult);
-      if (inLastResult) return Engine().LastResult.NumberInto(out);
-      number = ParseNumber(value);
-    } else {
-      number = ParseNumber(EvaluateWith(plan));
-    }
+    number = ParseNumber(EvaluateWith(plan));
   }
   if (!number) return false;
   out = *number;
@@ -352,8 +372,8 @@ bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double
 }
 
 void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring_view text) {
-  if (evaluationDepth >= kMaxEvaluationDepth) {
-    variable.Set(ustring(text));
+  if (TooDeep()) {
+    variable.Clear();
     return;
   }
   DepthGuard guard;
@@ -437,8 +457,7 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
   if (!foundBefore && target.find_first_of(u"（(") != ustring_view::npos) return false;
   const Plan* plan = &value;
   if (plan->kind == Plan::kArithmetic) {
-    if (evaluationDepth >= kMaxEvaluationDepth) return false;
-    DepthGuard guard;
+    // Not a level of its own: the operands that can nest are evaluated through the guarded paths.
     StoreNumber(target, Calculate(*plan->program), targetSite);
     return true;
   }

@@ -4,9 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/text.h"
 #include "engine/name_table.h"
 #include "values/number.h"
-#include "values/text.h"
 #include "values/variable_site.h"
 
 namespace wagora {

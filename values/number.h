@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -37,10 +37,20 @@ CellSpan FindCell(ustring_view row, long k) {
   return {begin, comma == ustring_view::npos ? row.size() : comma, true};
 }
 
+// An index read from a number as a whole number. Numbers beyond any text's reach are held at a
+// bound that is still out of range on the same side, so that converting them never overflows.
+long WholeIndex(double number) {
+  constexpr double kBound = 1e15;
+  const double rounded = RoundHalfEven(number);
+  if (!(rounded > -kBound)) return -static_cast<long>(kBound);  // not a number counts as negative
+  if (rounded > kBound) return static_cast<long>(kBound);
+  return static_cast<long>(rounded);
+}
+
 // The index of an indexed access: the first piece as text, the second as a 16-bit integer.
 struct Index {
   ustring first;
-  long second = -1;     // -1: no second index
+  long second = -1;    // -1: no second index
   bool whole = false;  // the text has one piece: `first` is the value of the whole text
 };
 
@@ -335,7 +345,7 @@ ustring ReadVariable(const Variable& found, ustring_view indexText) {
   const ustring& value = variable->Value();
   ustring row;
   long k;
-  const long n = static_cast<long>(RoundHalfEven(*column));
+  const long n = WholeIndex(*column);
   if (index.second == -1 && n > 0) {
     // One cell of the value read as a row: found through the variable's cell index.
     const auto cell = variable->RowCell(static_cast<size_t>(n));
@@ -425,7 +435,7 @@ void StoreVariable(ustring_view target, ustring value) {
   ustring current = ReadVariable(name).value_or(ustring());
   ustring composed;
   {
-    const long n = static_cast<long>(RoundHalfEven(*column));
+    const long n = WholeIndex(*column);
     std::vector<ustring> rows;
     ustring row;
     long k = n;

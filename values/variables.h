@@ -8,10 +8,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/text.h"
 #include "prepare/records.h"
 #include "values/derived_index.h"
 #include "values/number.h"
-#include "values/text.h"
 #include "values/variable_site.h"
 
 namespace wagora {

@@ -1,7 +1,7 @@
 // The open-file filter of scripts ("Label|*.wgt|...") rewritten as a wx wildcard.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora::platform {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/key_notation.h"
-#include "values/text.h"
+#include "base/text.h"
+#include "platform/key_stroke.h"
 
 namespace wagora::platform {
 

@@ -2,10 +2,8 @@
 # Hostile scripts: each must prepare and run to its end without a crash or a hang.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 failures=0
 
 # Deterministic pseudo-random bytes (no dependence on the machine's generator).

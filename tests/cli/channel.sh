@@ -5,18 +5,13 @@
 # files go when the run that used it ends.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$XDG_RUNTIME_DIR"
 channels="$XDG_RUNTIME_DIR/wagoto/channels"
 receiver_pid=
-cleanup() {
-  [ -n "$receiver_pid" ] && kill "$receiver_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
+at_exit '[ -n "$receiver_pid" ] && kill "$receiver_pid" 2>/dev/null'
 failures=0
 
 expect() {

@@ -5,10 +5,8 @@
 set -u
 wagoto=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$source_dir/tests/lib/common.sh"
+make_scratch_folder
 failures=0
 
 # check NAME EXPECTED_STATUS EXPECTED_OUTPUT COMMAND...   (stdin comes from $input)

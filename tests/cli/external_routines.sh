@@ -4,10 +4,8 @@
 set -u
 wagoto=$(realpath "$1")
 library=$(dirname "$wagoto")/tests/libwagora_testlib.so
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 cp "$library" ./libtestlib.so
 
 cat > calls.wgt <<'SCRIPT'

@@ -3,11 +3,10 @@
 # other tests may run the same binary at the same time.)
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 other=
-trap '[ -n "$other" ] && kill "$other" 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work" || exit 1
+at_exit '[ -n "$other" ] && kill "$other" 2>/dev/null'
 
 printf '待て　20\n' > sleeper.wgt
 printf '起動中を表示\n' > probe.wgt

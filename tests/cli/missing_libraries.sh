@@ -10,10 +10,9 @@
 set -u
 wagoto=$(realpath "$1")
 shim=${WAGORA_REFUSE_DLOPEN:?the build passes the dlopen shim in WAGORA_REFUSE_DLOPEN}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
+export HOME="$work/home" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 unset http_proxy https_proxy HTTP_PROXY HTTPS_PROXY all_proxy ALL_PROXY
 export no_proxy='*'

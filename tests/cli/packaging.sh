@@ -5,13 +5,12 @@
 set -u
 wagoto=$(realpath "$1")
 wgtpack="$(dirname "$wagoto")/wgtpack"
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 export WAGOTO_HEADLESS=1
 mkdir -p "$work/tmp"
 export TMPDIR="$work/tmp"
-trap 'exec 3>&- 2>/dev/null; rm -rf "$work"' EXIT
-cd "$work" || exit 1
+at_exit 'exec 3>&- 2>/dev/null'
 failures=0
 
 fail() {

@@ -4,10 +4,8 @@
 # setting written by one run refuses registry writes in the next.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 failures=0
 fail() {
   echo "FAIL: $*"

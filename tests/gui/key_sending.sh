@@ -6,16 +6,8 @@
 set -u
 wagoto=$(realpath "$1")
 
-work=$(mktemp -d)
-xvfb_pid=
-target_pid=
-cleanup() {
-  [ -n "$target_pid" ] && kill "$target_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 
 fail() {
   echo "FAIL: $*"
@@ -25,17 +17,9 @@ fail() {
   exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
-export XDG_CONFIG_HOME="$work/config"
+start_private_display || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+target_pid=
+at_exit '[ -n "$target_pid" ] && kill "$target_pid" 2>/dev/null'
 
 cat > "$work/target.wgt" <<'SCRIPT'
 タイトル＝「受け手」

@@ -2,19 +2,11 @@
 # A script's message box on a private X server: it must appear as a window of wagoto, carry
 # the runtime's caption, close on Return and let the run end with status 0.
 set -u
-wagoto=$1
+wagoto=$(realpath "$1")
 expected_title=Wagora
 
-work=$(mktemp -d)
-xvfb_pid=
-wagoto_pid=
-cleanup() {
-  [ -n "$wagoto_pid" ] && kill "$wagoto_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 
 fail() {
   echo "FAIL: $*"
@@ -24,18 +16,9 @@ fail() {
   exit 1
 }
 
-# Xvfb picks a free display number itself and writes it once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || break
-  sleep 0.1
-done
-[ -s "$work/display" ] || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
-export DISPLAY=":$(tr -d '[:space:]' < "$work/display")"
-# No desktop session here: keep GTK from looking for dconf and the accessibility bus.
-export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
+start_private_display || { cat "$work/xvfb.log"; fail "Xvfb did not start"; }
+wagoto_pid=
+at_exit '[ -n "$wagoto_pid" ] && kill "$wagoto_pid" 2>/dev/null'
 
 printf '「こんにちは」を表示\n' > "$work/hello.wgt"
 (cd "$work" && exec "$wagoto" hello.wgt) > "$work/out" 2> "$work/err" < /dev/null &

@@ -12,10 +12,10 @@
 #include <map>
 #include <sstream>
 
+#include "base/archive_names.h"
 #include "commands/archive_sources.h"
 #include "encoding/cp932.h"
 #include "platform/archive.h"
-#include "platform/archive_names.h"
 #include "platform/settings_store.h"
 #include "tests/unit/test_support.h"
 
@@ -287,26 +287,26 @@ TEST(ArchiveNames, SafeStepsRefuseWhatLeavesTheFolder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto steps = platform::SafeEntrySteps(c.name);
+    const auto steps = SafeEntrySteps(c.name);
     ASSERT_EQ(steps.has_value(), c.safe);
     if (steps) {
-      EXPECT_EQ(platform::JoinSteps(*steps, steps->size()), c.steps);
+      EXPECT_EQ(JoinSteps(*steps, steps->size()), c.steps);
     }
   }
 }
 
 TEST(ArchiveNames, HeaderNamesDecodeBeforeBackslashesSeparate) {
   // 表 is 0x95 0x5C in code page 932: its second byte must not become a separator.
-  EXPECT_EQ(platform::EntryNameToUtf8(Sjis("表\\ソフト.txt"), kCodec), "表/ソフト.txt");
-  EXPECT_EQ(platform::EntryNameToUtf8("日本/語.txt", kCodec), "日本/語.txt");
-  EXPECT_EQ(platform::EntryNameToUtf8("dir\\a.txt", kCodec), "dir/a.txt");
+  EXPECT_EQ(EntryNameToUtf8(Sjis("表\\ソフト.txt"), kCodec.legacyToUtf8), "表/ソフト.txt");
+  EXPECT_EQ(EntryNameToUtf8("日本/語.txt", kCodec.legacyToUtf8), "日本/語.txt");
+  EXPECT_EQ(EntryNameToUtf8("dir\\a.txt", kCodec.legacyToUtf8), "dir/a.txt");
   // A reader that already turned that 0x5C into "/" is undone.
-  EXPECT_EQ(platform::EntryNameToUtf8("\x95/\x83/.txt", kCodec), "表ソ.txt");
+  EXPECT_EQ(EntryNameToUtf8("\x95/\x83/.txt", kCodec.legacyToUtf8), "表ソ.txt");
 }
 
 TEST(ArchiveNames, StoredNamesAndWildcards) {
-  EXPECT_EQ(platform::StoredEntryName("/abs/./x/../y"), "abs/x/y");
-  EXPECT_EQ(platform::StoredEntryName("../../up.txt"), "up.txt");
+  EXPECT_EQ(StoredEntryName("/abs/./x/../y"), "abs/x/y");
+  EXPECT_EQ(StoredEntryName("../../up.txt"), "up.txt");
   struct Case {
     const char* pattern;
     const char* name;
@@ -317,7 +317,7 @@ TEST(ArchiveNames, StoredNamesAndWildcards) {
       {"*a*b*c", "xaxbxc", true}, {"*a*b*c", "xaxbx", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
+    EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.match) << c.pattern << " " << c.name;
   }
 }
 

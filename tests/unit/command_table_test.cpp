@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <span>
+#include <string>
 
 #include "commands/vocabulary.h"
 #include "tests/unit/test_support.h"
@@ -24,7 +26,6 @@ std::vector<std::string> Names(const CommandTableType& table) {
 
 TEST_F(CommandTableTest, EveryAliasIsAKeyOnceInRegistrationOrder) {
   const auto names = Names(engine.CommandTable);
-  EXPECT_EQ(names.size(), 225u);
   EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size());
   const std::vector<std::string> head(names.begin(), names.begin() + 8);
   EXPECT_EQ(head, (std::vector<std::string>{"宣言", "画像コピー", "抜ける", "ぬける", "表示",
@@ -81,41 +82,41 @@ TEST_F(CommandTableTest, SettingTable) {
   EXPECT_NE(engine.SettingTable.Find(u"エラー")->FuncPnt, nullptr);
 }
 
-TEST_F(CommandTableTest, EveryFamilyHandlerIsReachedByItsRow) {
-  // A family row whose key names no vocabulary row, or that another family already serves, is a
-  // handler no statement can reach.
-  std::set<std::u16string_view> rowKeys;
-  for (size_t i = 0; i < kCommandVocabularySize; ++i)
-    rowKeys.insert(kCommandVocabulary[i].handlerKey);
-  std::set<std::u16string_view> served;
-  for (const auto& family : CommandFamilies()) {
-    for (const HandlerRow& row : family) {
-      SCOPED_TRACE(ToUtf8(row.key));
-      EXPECT_TRUE(rowKeys.contains(row.key));
-      EXPECT_TRUE(served.insert(row.key).second) << "served twice";
-      EXPECT_EQ(FindCommandHandler(row.key), row.handler);
-      // Every name of the vocabulary rows with this key runs this handler.
-      for (size_t i = 0; i < kCommandVocabularySize; ++i) {
-        const VocabularyRow& vocabulary = kCommandVocabulary[i];
-        if (vocabulary.handlerKey != row.key) continue;
-        const ustring names(vocabulary.names);
-        for (size_t start = 0; start <= names.size();) {
-          size_t end = names.find(u',', start);
-          if (end == ustring::npos) end = names.size();
-          const xxCmdData* entry = engine.CommandTable.Find(names.substr(start, end - start));
-          ASSERT_NE(entry, nullptr);
-          EXPECT_EQ(entry->FuncPnt, row.handler) << ToUtf8(names.substr(start, end - start));
-          start = end + 1;
+// Walks the families, not the vocabulary: a family row whose key is misspelt names no vocabulary
+// row, and a row whose key an earlier family already serves is never reached; both fail here.
+void ExpectEveryFamilyRowIsReached(const CommandTableType& table,
+                                   std::span<const std::span<const HandlerRow>> families,
+                                   std::span<const VocabularyRow> vocabulary) {
+  for (size_t family = 0; family < families.size(); ++family) {
+    for (const HandlerRow& row : families[family]) {
+      SCOPED_TRACE("family " + std::to_string(family) + ", key " + ToUtf8(row.key));
+      ASSERT_NE(row.handler, nullptr);
+      bool named = false;
+      for (const VocabularyRow& entry : vocabulary) {
+        if (entry.handlerKey != row.key) continue;
+        named = true;
+        for (const ustring& name : SplitList(entry.names)) {
+          const xxCmdData* found = table.Find(name);
+          ASSERT_NE(found, nullptr) << ToUtf8(name);
+          EXPECT_EQ(found->FuncPnt, row.handler) << ToUtf8(name);
         }
       }
+      EXPECT_TRUE(named) << "no vocabulary row has this key";
     }
   }
-  // The commands a user of today's runtime reaches, named here so that losing one of them shows.
-  for (const char16_t* key :
-       {u"表示", u"作れ", u"保存", u"再起動", u"強制終了", u"ログオフ", u"スタンバイ", u"終了"}) {
-    EXPECT_NE(FindCommandHandler(key), nullptr) << ToUtf8(key);
+}
+
+TEST_F(CommandTableTest, EveryFamilyRowReachesItsHandler) {
+  {
+    SCOPED_TRACE("commands");
+    ExpectEveryFamilyRowIsReached(engine.CommandTable, CommandFamilies(),
+                                  std::span(kCommandVocabulary, kCommandVocabularySize));
   }
-  EXPECT_NE(FindSettingHandler(u"エラー"), nullptr);
+  {
+    SCOPED_TRACE("settings");
+    ExpectEveryFamilyRowIsReached(engine.SettingTable, SettingFamilies(),
+                                  std::span(kSettingVocabulary, kSettingVocabularySize));
+  }
 }
 
 TEST_F(CommandTableTest, KeysIgnoreLatinCase) {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 namespace {

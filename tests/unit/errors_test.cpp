@@ -8,9 +8,9 @@
 #include <set>
 #include <string>
 
+#include "base/resources.h"
 #include "platform/settings_store.h"
 #include "tests/unit/test_support.h"
-#include "values/resources.h"
 
 namespace wagora::testing {
 namespace {

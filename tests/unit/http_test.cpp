@@ -175,7 +175,7 @@ TEST(HttpTransfer, ASilentServerIsGivenUp) {
   TinyServer server([](int fd) { TinyServer::WaitForHangUp(fd); });
   HttpRequest request;
   request.url = server.Url("/silent");
-  request.stallTimeoutSeconds = 1;
+  request.limits.lowSpeedSeconds = 1;
   int waits = 0;
   request.onWait = [&] {
     ++waits;

@@ -1,13 +1,14 @@
 // The formatting service: locale percent and currency, number, date and text formats; HLS
 // colours; the random generator.
-#include "platform/locale_format.h"
+#include "functions/locale_format.h"
 
 #include <gtest/gtest.h>
 #include <unicode/numfmt.h>
 
 #include <memory>
 
-#include "platform/colour_space.h"
+#include "functions/colour_space.h"
+#include "platform/locale_numbers.h"
 #include "tests/unit/test_support.h"
 #include "values/random.h"
 
@@ -100,8 +101,7 @@ TEST(LocaleFormatTest, NumberFormats) {
       {2, "On/Off", "On"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToUtf8(platform::FormatNumber(c.value, U(c.format))), c.expected)
-        << c.value << " " << c.format;
+    EXPECT_EQ(ToUtf8(FormatNumber(c.value, U(c.format))), c.expected) << c.value << " " << c.format;
   }
 }
 
@@ -125,8 +125,7 @@ TEST(LocaleFormatTest, TextFormats) {
       {"あ", "\"[\"@@\"]\"", "[ あ]"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToUtf8(platform::FormatText(U(c.text), U(c.format))), c.expected)
-        << c.text << " " << c.format;
+    EXPECT_EQ(ToUtf8(FormatText(U(c.text), U(c.format))), c.expected) << c.text << " " << c.format;
   }
 }
 
@@ -160,32 +159,32 @@ TEST(LocaleFormatTest, DateFormats) {
       {"yyyy年m月d日(aaa)", "2005年4月11日(月)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ToUtf8(platform::FormatDate(moment, U(c.format))), c.expected) << c.format;
+    EXPECT_EQ(ToUtf8(FormatDate(moment, U(c.format))), c.expected) << c.format;
   }
   // The named and the whole-date tokens give the locale's texts.
-  EXPECT_EQ(platform::FormatDate(moment, u"ddddd"), platform::ShortDateText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"dddddd"), platform::LongDateText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"ttttt"), platform::TimeText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"c"), platform::DateText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"General Date"), platform::DateText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"Long Date"), platform::LongDateText(moment));
-  EXPECT_EQ(platform::FormatDate(moment, u"Short Time"), u"15:05");
+  EXPECT_EQ(FormatDate(moment, u"ddddd"), platform::ShortDateText(moment));
+  EXPECT_EQ(FormatDate(moment, u"dddddd"), platform::LongDateText(moment));
+  EXPECT_EQ(FormatDate(moment, u"ttttt"), platform::TimeText(moment));
+  EXPECT_EQ(FormatDate(moment, u"c"), platform::DateText(moment));
+  EXPECT_EQ(FormatDate(moment, u"General Date"), platform::DateText(moment));
+  EXPECT_EQ(FormatDate(moment, u"Long Date"), platform::LongDateText(moment));
+  EXPECT_EQ(FormatDate(moment, u"Short Time"), u"15:05");
 }
 
 TEST(LocaleFormatTest, KindsOfFormats) {
   struct Case {
     const char* format;
-    platform::FormatKind kind;
+    FormatKind kind;
   } cases[] = {
-      {"00", platform::FormatKind::kNumber},       {"#,##0.00", platform::FormatKind::kNumber},
-      {"0.00E+00", platform::FormatKind::kNumber}, {"Currency", platform::FormatKind::kNumber},
-      {"\"day\"0", platform::FormatKind::kNumber}, {"@@", platform::FormatKind::kText},
-      {">", platform::FormatKind::kText},          {"yyyy", platform::FormatKind::kDate},
-      {"hh:nn", platform::FormatKind::kDate},      {"long date", platform::FormatKind::kDate},
-      {"aaaa", platform::FormatKind::kDate},
+      {"00", FormatKind::kNumber},       {"#,##0.00", FormatKind::kNumber},
+      {"0.00E+00", FormatKind::kNumber}, {"Currency", FormatKind::kNumber},
+      {"\"day\"0", FormatKind::kNumber}, {"@@", FormatKind::kText},
+      {">", FormatKind::kText},          {"yyyy", FormatKind::kDate},
+      {"hh:nn", FormatKind::kDate},      {"long date", FormatKind::kDate},
+      {"aaaa", FormatKind::kDate},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::KindOfFormat(U(c.format)), c.kind) << c.format;
+    EXPECT_EQ(KindOfFormat(U(c.format)), c.kind) << c.format;
   }
 }
 
@@ -200,7 +199,7 @@ TEST(ColourSpaceTest, HlsToRgb) {
       {-1, 0, 0, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(platform::ColourFromHls(c.hue, c.luminance, c.saturation), c.rgb)
+    EXPECT_EQ(ColourFromHls(c.hue, c.luminance, c.saturation), c.rgb)
         << c.hue << "," << c.luminance << "," << c.saturation;
   }
 }

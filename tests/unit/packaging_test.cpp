@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "encoding/cp932.h"
+#include "host/wgx_file.h"
+#include "platform/elf_image.h"
 #include "platform/os.h"
 #include "tests/unit/test_support.h"
 
@@ -161,24 +163,24 @@ TEST(PackagingImageEndTest, FindsTheEndOfTheSectionHeaderTable) {
   const std::string path = ::testing::TempDir() + "/image_end_case";
   for (const Case& c : cases) {
     WriteFile(path, c.bytes);
-    EXPECT_EQ(ImageEnd(path), c.end) << c.name;
+    EXPECT_EQ(platform::ImageEnd(path), c.end) << c.name;
   }
   fs::remove(path);
-  EXPECT_EQ(ImageEnd(path), 0u) << "missing file";
-  EXPECT_EQ(ImageEnd(::testing::TempDir()), 0u) << "folder";
+  EXPECT_EQ(platform::ImageEnd(path), 0u) << "missing file";
+  EXPECT_EQ(platform::ImageEnd(::testing::TempDir()), 0u) << "folder";
 }
 
 TEST(PackagingImageEndTest, RealExecutableEndsAtItsFileSize) {
   const std::string self = platform::ExecutablePath();
   const uint64_t size = fs::file_size(self);
-  ASSERT_EQ(ImageEnd(self), size);
+  ASSERT_EQ(platform::ImageEnd(self), size);
 
   const std::string image = ReadFile(self);
   const std::string copy = ::testing::TempDir() + "/image_end_copy";
   WriteFile(copy, image + "INFO:" + std::string(1000, 'x'));
-  EXPECT_EQ(ImageEnd(copy), size);
+  EXPECT_EQ(platform::ImageEnd(copy), size);
   WriteFile(copy, image.substr(0, image.size() - 1));
-  EXPECT_EQ(ImageEnd(copy), 0u);
+  EXPECT_EQ(platform::ImageEnd(copy), 0u);
   fs::remove(copy);
 }
 

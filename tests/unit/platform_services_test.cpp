@@ -11,10 +11,10 @@
 #include <fstream>
 #include <thread>
 
+#include "commands/key_notation.h"
 #include "encoding/cp932.h"
 #include "platform/channel_files.h"
 #include "platform/fonts.h"
-#include "platform/key_notation.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/registry_listing.h"
@@ -59,7 +59,7 @@ TEST(KeyNotationTest, ReadsCharactersNamesModifiersAndGroups) {
   };
   for (const Case& c : cases) {
     ustring problem;
-    const auto strokes = platform::ParseKeyNotation(U(c.text), problem);
+    const auto strokes = ParseKeyNotation(U(c.text), problem);
     ASSERT_TRUE(strokes) << c.text << ": " << ToUtf8(problem);
     EXPECT_EQ(*strokes, c.strokes) << c.text;
   }
@@ -71,7 +71,7 @@ TEST(KeyNotationTest, RefusesMalformedTexts) {
       "{}",     "{F17}",  "{F0}"};
   for (const char* text : cases) {
     ustring problem;
-    EXPECT_FALSE(platform::ParseKeyNotation(U(text), problem)) << text;
+    EXPECT_FALSE(ParseKeyNotation(U(text), problem)) << text;
     EXPECT_FALSE(problem.empty()) << text;
   }
 }

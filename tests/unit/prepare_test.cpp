@@ -44,7 +44,7 @@ TEST_F(PrepareTest, Kinds) {
   }
 }
 
-TEST_F(PrepareTest, SettingAssignmentCachesItsHandler) {
+TEST_F(PrepareTest, SettingAssignmentIsBoundToItsHandler) {
   const StatementRecord record = Classify(U("エラーは、続ける"));
   EXPECT_EQ(record.Kind, kKindAssignSetting);
   EXPECT_NE(record.Handler, nullptr);

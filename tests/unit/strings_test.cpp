@@ -75,7 +75,7 @@ TEST(PatternSearch, LineEndsAreCrLfAware) {
   EXPECT_EQ(platform::PatternMatches(u"(?m)b$", u"ab\r\ncd", false), std::optional<bool>(true));
 }
 
-TEST(PatternSearch, CaseSwitchIsPartOfTheCachedPattern) {
+TEST(PatternSearch, TheSamePatternFollowsEachCaseSwitch) {
   EXPECT_EQ(platform::PatternMatches(u"abc", u"ABC", true), std::optional<bool>(true));
   EXPECT_EQ(platform::PatternMatches(u"abc", u"ABC", false), std::optional<bool>(false));
   EXPECT_EQ(platform::PatternMatches(u"ａ", u"Ａ", true), std::optional<bool>(true));

@@ -1,10 +1,10 @@
 // Resource tables: loaded on first use from the compiled-in data and kept for the process.
-#include "values/resources.h"
+#include "base/resources.h"
 
 #include <cstdlib>
 #include <unordered_map>
 
-#include "resources/resource_data.h"
+#include "base/resource_data.h"
 
 namespace wagora {
 

@@ -1,43 +1,18 @@
-// Number formats: the locale's percent and currency through ICU, and the "#,##0.00" grammar.
+// Number formats: the "#,##0.00" grammar and the formats known by name.
 // Digits are rounded in decimal on the number's 15 significant digits, so that 0.125 shows as
 // 0.13 and 2.675 as 2.68, as a reader of the number expects.
-#include <unicode/unum.h>
-
 #include <charconv>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/format_kinds.h"
-#include "platform/icu_library.h"
-#include "platform/locale_format.h"
+#include "functions/format_kinds.h"
+#include "functions/locale_format.h"
+#include "platform/locale_numbers.h"
 
-namespace wagora::platform {
+namespace wagora {
 
 namespace {
-
-struct NumberFormatCloser {
-  void operator()(UNumberFormat* format) const { WAGORA_ICU(unum_close)(format); }
-};
-using NumberFormatHandle = std::unique_ptr<UNumberFormat, NumberFormatCloser>;
-
-// The locale's currency or percent format; nothing without ICU.
-NumberFormatHandle MakeLocaleFormat(UNumberFormatStyle style) {
-  if (!kIcuLibrary.Loaded()) return nullptr;
-  UErrorCode status = U_ZERO_ERROR;
-  NumberFormatHandle format(WAGORA_ICU(unum_open)(style, nullptr, 0, "ja_JP", nullptr, &status));
-  if (U_FAILURE(status)) return nullptr;
-  WAGORA_ICU(unum_setAttribute)(format.get(), UNUM_ROUNDING_MODE, UNUM_ROUND_HALFUP);
-  return format;
-}
-
-std::optional<ustring> FormatWithLocale(const UNumberFormat* format, double value) {
-  if (!format || !std::isfinite(value)) return std::nullopt;
-  return IcuText([&](UChar* buffer, int32_t capacity, UErrorCode* status) {
-    return WAGORA_ICU(unum_formatDouble)(format, value, buffer, capacity, nullptr, status);
-  });
-}
 
 // A magnitude as decimal digits: the value is 0.digits times 10^point.
 struct Decimal {
@@ -370,7 +345,7 @@ ustring FormatSection(double magnitude, const std::vector<Piece>& pieces, bool n
 std::optional<ustring> NamedNumberFormat(double value, ustring_view format) {
   const ustring name = FoldCase(format);
   if (name == u"general number") return GeneralText(value);
-  if (name == u"currency") return CurrencyText(value).value_or(GeneralText(value));
+  if (name == u"currency") return platform::CurrencyText(value).value_or(GeneralText(value));
   if (name == u"fixed") return FormatNumber(value, u"0.00");
   if (name == u"standard") return FormatNumber(value, u"#,##0.00");
   if (name == u"percent") return FormatNumber(value, u"0.00%");
@@ -394,16 +369,6 @@ bool IsNamedNumberFormat(ustring_view format) {
   return false;
 }
 
-std::optional<ustring> PercentText(double value) {
-  static const auto format = MakeLocaleFormat(UNUM_PERCENT);
-  return FormatWithLocale(format.get(), value);
-}
-
-std::optional<ustring> CurrencyText(double value) {
-  static const auto format = MakeLocaleFormat(UNUM_CURRENCY);
-  return FormatWithLocale(format.get(), value);
-}
-
 ustring FormatNumber(double value, ustring_view format) {
   if (!std::isfinite(value)) return GeneralText(value);
   if (auto named = NamedNumberFormat(value, format)) return *named;
@@ -418,4 +383,4 @@ ustring FormatNumber(double value, ustring_view format) {
   return FormatSection(std::fabs(value), ParseSection(sections[0]), value < 0);
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

@@ -2,10 +2,26 @@
 #include <array>
 #include <vector>
 
-#include "platform/format_kinds.h"
-#include "platform/locale_format.h"
+#include "functions/format_kinds.h"
+#include "functions/locale_format.h"
 
-namespace wagora::platform {
+namespace wagora {
+
+using platform::AmPmText;
+using platform::DateFields;
+using platform::DateText;
+using platform::DateTime;
+using platform::EnglishMonthName;
+using platform::EnglishWeekdayName;
+using platform::JapaneseEra;
+using platform::JapaneseEraOf;
+using platform::LongDateText;
+using platform::ShortDateText;
+using platform::ShortWeekdayName;
+using platform::SplitDate;
+using platform::TimeText;
+using platform::WeekdayName;
+using platform::WeekOfYear;
 
 namespace {
 
@@ -392,4 +408,4 @@ ustring FormatDate(DateTime moment, ustring_view format) {
   return RenderDate(moment, items);
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

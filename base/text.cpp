@@ -1,5 +1,5 @@
 // Text basics: UTF-8 bridges, trimming, replacing and case folding.
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

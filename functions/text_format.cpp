@@ -1,11 +1,14 @@
 // Text formats ("@@", "&&&", "<", ">", "!") and the choice of the format family.
 #include <vector>
 
-#include "platform/format_kinds.h"
-#include "platform/locale_format.h"
+#include "functions/format_kinds.h"
+#include "functions/locale_format.h"
 #include "platform/text_services.h"
 
-namespace wagora::platform {
+namespace wagora {
+
+using platform::ToLowerCase;
+using platform::ToUpperCase;
 
 namespace {
 
@@ -139,4 +142,4 @@ ustring FormatText(ustring_view text, ustring_view format) {
   return out;
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

@@ -7,14 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/archive.h"
-
-namespace wagora::platform {
+namespace wagora {
 
 // A header name as UTF-8: valid UTF-8 stays, anything else is read in the legacy code page. A
 // "\" separates folders like "/" (it is converted after decoding, so that a code-page character
 // whose second byte is 0x5C stays whole).
-std::string EntryNameToUtf8(std::string_view raw, const EntryNameCodec& codec);
+std::string EntryNameToUtf8(std::string_view raw,
+                            std::string (*legacyToUtf8)(std::string_view bytes));
 
 // The folder steps of an entry name below the target folder, with empty and "." steps dropped.
 // Nothing when the name is absolute ("/x", or a drive as in "C:/x") or has a ".." step; an empty
@@ -33,4 +32,4 @@ std::string JoinSteps(const std::vector<std::string>& steps, size_t count);
 bool MatchesWildcard(std::string_view pattern, std::string_view name);
 bool HasWildcard(std::string_view text);
 
-}  // namespace wagora::platform
+}  // namespace wagora

@@ -1,10 +1,10 @@
 // HLS to RGB in integer steps on the 0-240 scale, so that colours picked in a colour dialog by
 // their HLS numbers come back as the same RGB values.
-#include "platform/colour_space.h"
+#include "functions/colour_space.h"
 
 #include <algorithm>
 
-namespace wagora::platform {
+namespace wagora {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::optional<int32_t> ColourFromHls(int hue, int luminance, int saturation) {
   return red | green << 8 | blue << 16;
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

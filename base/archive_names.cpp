@@ -1,9 +1,9 @@
 // Names of archive entries: decoding, safe steps, stored names and wildcards.
-#include "platform/archive_names.h"
+#include "base/archive_names.h"
 
-#include "values/text.h"
+#include "base/text.h"
 
-namespace wagora::platform {
+namespace wagora {
 
 namespace {
 
@@ -25,9 +25,9 @@ char16_t FoldLatin(char16_t c) {
 
 }  // namespace
 
-std::string EntryNameToUtf8(std::string_view raw, const EntryNameCodec& codec) {
-  std::string name =
-      IsValidUtf8(raw) || !codec.legacyToUtf8 ? std::string(raw) : codec.legacyToUtf8(raw);
+std::string EntryNameToUtf8(std::string_view raw,
+                            std::string (*legacyToUtf8)(std::string_view bytes)) {
+  std::string name = IsValidUtf8(raw) || !legacyToUtf8 ? std::string(raw) : legacyToUtf8(raw);
   for (char& c : name) {
     if (c == '\\') c = '/';
   }
@@ -97,4 +97,4 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
   return pi == p.size();
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

@@ -1,7 +1,7 @@
 // The numbered resource tables: lines key=value, looked up by key.
 #pragma once
 
-#include "values/text.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -1,10 +1,15 @@
 // Reading the key notation of 入力 into key strokes.
-#include "platform/key_notation.h"
+#include "commands/key_notation.h"
 
 #include <array>
 #include <string_view>
 
-namespace wagora::platform {
+namespace wagora {
+
+using platform::KeyStroke;
+using platform::kKeyBackspace;
+using platform::kKeyEnter;
+using platform::kKeyTab;
 
 namespace {
 
@@ -223,4 +228,4 @@ std::optional<std::vector<KeyStroke>> ParseKeyNotation(ustring_view text, ustrin
   return Reader(text, problem).Read();
 }
 
-}  // namespace wagora::platform
+}  // namespace wagora

@@ -1,18 +1,11 @@
-// The formatting service of the Japanese locale: percent and currency texts, and format texts for
-// numbers ("#,##0.00"), dates ("yyyy/mm/dd hh:nn") and texts ("@@").
+// The format texts of the Japanese locale: numbers ("#,##0.00"), dates ("yyyy/mm/dd hh:nn") and
+// texts ("@@"). The locale's own percent and currency texts come from platform/locale_numbers.h.
 #pragma once
 
-#include <optional>
-
+#include "base/text.h"
 #include "platform/date_time.h"
-#include "values/text.h"
 
-namespace wagora::platform {
-
-// The locale's percent (the value times 100, "%") and currency ("￥1,235") texts; halves round
-// away from zero. Nothing when the locale's formats are not available.
-std::optional<ustring> PercentText(double value);
-std::optional<ustring> CurrencyText(double value);
+namespace wagora {
 
 // What a format text formats. Named formats ("Fixed", "Long Date"...) count by their name; a
 // format with "@", "&", "<", ">" or "!" is a text format; one with date or time letters (y m d h
@@ -29,11 +22,11 @@ ustring FormatNumber(double value, ustring_view format);
 // Date formats: d dd ddd dddd ddddd dddddd, w ww, m mm mmm mmmm (minutes after h or before s), q,
 // y yy yyyy, h hh, n nn, s ss, ttttt, c, AM/PM am/pm A/P a/p AMPM, aaa aaaa (月, 月曜日),
 // g gg ggg (H, 平, 平成), e ee (the era's year); letters in either case.
-ustring FormatDate(DateTime moment, ustring_view format);
+ustring FormatDate(platform::DateTime moment, ustring_view format);
 
 // Text formats: "@" a character or a blank, "&" a character or nothing, filled from the right
 // unless "!" asks for the left; "<" and ">" lower and upper case. A second section serves the
 // empty text.
 ustring FormatText(ustring_view text, ustring_view format);
 
-}  // namespace wagora::platform
+}  // namespace wagora
