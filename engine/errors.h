@@ -3,9 +3,9 @@
 
 #include <array>
 
+#include "base/error_catalogue.h"
 #include "platform/window_system.h"
 #include "prepare/records.h"
-#include "resources/error_catalogue.h"
 
 namespace wagora {
 
