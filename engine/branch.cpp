@@ -15,8 +15,13 @@ constexpr ustring_view kBranchEnd = u"分岐終わり";
 constexpr ustring_view kCaseSuffix = u"の場合";
 constexpr ustring_view kDefaultCase = u"他の場合";
 
+// Set when a branch has met the end of its unit or procedure without its 分岐終わり. A branch
+// around it has no end either; it stops where the inner one stopped, without a second message.
+bool endMissing = false;
+
 void ReportMissingEnd() {
-  ShowCatalogueError(ErrorId::MissingBranchEnd, kIconInformation);
+  if (!endMissing) ShowCatalogueError(ErrorId::MissingBranchEnd, kIconInformation);
+  endMissing = true;
 }
 
 // A branch that meets the end of its procedure before 分岐終わり stops there, so that nothing
@@ -42,10 +47,28 @@ bool CaseMatches(const ustring& label, const ustring& value) {
   return false;
 }
 
+// Whether a jump to `target` stays in the branch whose case starts at `first`.
+bool JumpStaysInBranch(const std::vector<StatementRecord>& statements, size_t first,
+                       size_t target) {
+  if (target < first) return false;
+  int nesting = 0;
+  for (size_t i = first; i < target && i < statements.size(); ++i) {
+    const ustring& text = statements[i].Text;
+    if (text == u"終わり") return false;
+    if (text.find(u"について分岐") != ustring::npos) {
+      ++nesting;
+    } else if (text == kBranchEnd && nesting-- == 0) {
+      return false;
+    }
+  }
+  return target < statements.size();
+}
+
 // Runs a case from line `i`; answers the index of the closing 分岐終わり, or nothing when the
-// branch has no end.
+// run stops or a jump leaves the branch.
 std::optional<size_t> RunCase(Wgt& engine, size_t i) {
   auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
+  const size_t first = i;
   int nesting = 0;
   bool passing = false;  // the case has ended; the rest is passed over
   for (; i < statements.size(); ++i) {
@@ -65,15 +88,28 @@ std::optional<size_t> RunCase(Wgt& engine, size_t i) {
       continue;
     }
     engine.CurrentIndex = static_cast<int32_t>(i);
+    endMissing = false;
     Execute(engine, statements[i]);
     if (engine.StopRequested) return std::nullopt;
+    // A branch inside this one ran to the end without its 分岐終わり, so this one has none.
+    if (endMissing && engine.JumpPending && text.find(u"について分岐") != ustring::npos) {
+      return static_cast<size_t>(engine.CurrentIndex);
+    }
     if (engine.JumpPending) {
+      if (engine.LabelJump) {
+        if (!JumpStaysInBranch(statements, first, static_cast<size_t>(engine.CurrentIndex))) {
+          return std::nullopt;
+        }
+        engine.LabelJump = false;
+      }
       engine.JumpPending = false;
       i = static_cast<size_t>(engine.CurrentIndex);
     }
   }
   ReportMissingEnd();
-  return std::nullopt;
+  // Whatever runs this branch goes on after the last statement: left where it was, a block
+  // around it would run again what this branch has just run.
+  return statements.empty() ? std::nullopt : std::optional<size_t>(statements.size() - 1);
 }
 
 void BranchCommand(StatementRecord& record, RunContext&) {
@@ -83,6 +119,7 @@ void BranchCommand(StatementRecord& record, RunContext&) {
     return;
   }
   const ustring value = EvaluateCopy(record.Target);
+  endMissing = false;
   auto& statements = engine.Context.Units[engine.CurrentUnit].Statements;
   int nesting = 0;
   std::optional<size_t> end;

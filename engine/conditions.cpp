@@ -104,6 +104,15 @@ bool AllCodesIn(ustring_view text, uint16_t low, uint16_t high) {
 // around it, which then has no end either.
 bool ranPastEnd = false;
 
+// Whether a jump to `target` stays in the block whose statements start at `begin` at `level`.
+bool JumpStaysInBlock(const std::vector<int32_t>& depths, size_t begin, int level, size_t target) {
+  if (target < begin || target >= depths.size()) return false;
+  for (size_t k = begin; k <= target; ++k) {
+    if (depths[k] < level) return false;
+  }
+  return true;
+}
+
 // Runs the statements of a block from `begin` at level `level`; `active` says whether the
 // current branch runs.
 void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
@@ -150,6 +159,13 @@ void RunBlock(Wgt& engine, size_t begin, int level, bool active) {
       // A jump that something in between consumed (a procedure body that ended) stays inside it.
       if (ranPastEnd && engine.JumpPending) return;
       if (engine.JumpPending) {
+        if (engine.LabelJump) {
+          const auto& depths = engine.Context.Units[engine.CurrentUnit].BlockDepth;
+          if (!JumpStaysInBlock(depths, begin, level, static_cast<size_t>(engine.CurrentIndex))) {
+            return;
+          }
+          engine.LabelJump = false;
+        }
         engine.JumpPending = false;
         b = static_cast<size_t>(engine.CurrentIndex);
       }

@@ -178,6 +178,7 @@ void RunTopLevel(Wgt& engine, std::vector<StatementRecord>& statements) {
     StatementRecord& record = statements[i];
     if (record.Kind == kKindProcedureHeader) running = false;
     if (running) Execute(engine, record);
+    engine.LabelJump = false;  // a jump out of blocks lands here; the position is moved already
     // The record may be gone if the statement replaced this unit's statements; re-read by index.
     if (i < statements.size() && statements[i].Kind == kKindProcedureEnd) running = true;
     i = static_cast<size_t>(engine.CurrentIndex) + 1;

@@ -27,7 +27,7 @@ bool IsLoopEnd(const StatementRecord& record) {
 }
 
 bool LoopLeft(const Wgt& engine) {
-  return engine.StopRequested || engine.ExitProcedure || engine.ExitLoop;
+  return engine.StopRequested || engine.ExitProcedure || engine.ExitLoop || engine.LabelJump;
 }
 
 // The counter of a counting loop: a variable stepped by one after each pass.
@@ -50,6 +50,14 @@ struct Counter {
   }
 };
 
+size_t FindLoopEnd(const std::vector<StatementRecord>& statements, size_t begin);
+
+// Whether a jump to `target` stays in the body of the loop whose body starts at `begin`.
+bool JumpStaysInLoop(const Wgt& engine, size_t begin, size_t target) {
+  if (target < begin) return false;
+  return target < FindLoopEnd(engine.Context.Units[engine.CurrentUnit].Statements, begin);
+}
+
 // One pass over a block body from `begin`; answers the index where it stopped (the end marker,
 // a procedure's 終わり, or the unit's end) and whether that was a 終わり.
 std::pair<size_t, bool> RunPass(Wgt& engine, size_t begin) {
@@ -61,6 +69,12 @@ std::pair<size_t, bool> RunPass(Wgt& engine, size_t begin) {
     if (!engine.ExitProcedure && !engine.ExitLoop) {
       Execute(engine, statements[n]);
       if (engine.JumpPending) {
+        if (engine.LabelJump) {
+          if (!JumpStaysInLoop(engine, begin, static_cast<size_t>(engine.CurrentIndex))) {
+            return {n, false};
+          }
+          engine.LabelJump = false;
+        }
         engine.JumpPending = false;
         n = static_cast<size_t>(engine.CurrentIndex);
       }
@@ -204,7 +218,8 @@ void LoopCommand(StatementRecord& live, RunContext&) {
       if (counter.counting) counter.StepAndCheck();
     }
   }
-  if (!engine.StopRequested) {
+  // A jump out of the loop has moved the position already.
+  if (!engine.StopRequested && !engine.LabelJump) {
     engine.CurrentIndex = static_cast<int32_t>(stoppedAt);
     engine.JumpPending = true;
   }
@@ -235,6 +250,7 @@ void JumpCommand(StatementRecord& record, RunContext&) {
       if (statements[i].Kind == kKindLabel && statements[i].Text == label) {
         engine.CurrentIndex = static_cast<int32_t>(i);
         engine.JumpPending = true;
+        engine.LabelJump = true;
         return;
       }
     }

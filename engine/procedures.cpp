@@ -195,8 +195,11 @@ void RunBody(int32_t unit, int32_t body) {
            statements[i].Kind != kKindProcedureEnd) {
       engine.CurrentIndex = static_cast<int32_t>(i);
       Execute(engine, statements[i]);
+      // A jump lands here whatever blocks it left: it leaves the procedure's blocks, not the
+      // procedure.
       if (engine.JumpPending) {
         engine.JumpPending = false;
+        engine.LabelJump = false;
         i = static_cast<size_t>(engine.CurrentIndex);
       }
       ++i;

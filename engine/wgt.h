@@ -69,6 +69,11 @@ class Wgt {
   bool ExitLoop = false;
   bool ExitIf = false;
   bool JumpPending = false;
+  // Set with JumpPending by 飛べ. A block, loop or branch whose statements do not hold the label
+  // returns at once and leaves both set, so the jump lands at the level of the procedure body or
+  // the top level: jumping back in front of a running loop then starts it afresh instead of
+  // running it again inside itself, one level deeper on the stack at every jump.
+  bool LabelJump = false;
   // それ: the result of the last command or procedure. A number stays a number until its text
   // is read, so a procedure answering a calculation does not format it for a caller that
   // calculates with it.

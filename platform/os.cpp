@@ -100,15 +100,26 @@ void TuneMemoryAllocator() {
   mallopt(M_TRIM_THRESHOLD, kLargestHeapBlock);
 }
 
+namespace {
+// The stack limit before AllowMainStackGrowth raised it; kept for the programs scripts start.
+rlimit startingStackLimit{};
+bool stackLimitRaised = false;
+}  // namespace
+
+void RestoreStartingStackLimit() {
+  if (stackLimitRaised) setrlimit(RLIMIT_STACK, &startingStackLimit);
+}
+
 void AllowMainStackGrowth(size_t bytes) {
   rlimit limit{};
   if (getrlimit(RLIMIT_STACK, &limit) != 0) return;
+  if (!stackLimitRaised) startingStackLimit = limit;
   if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= bytes) return;
   rlim_t wanted = bytes;
   if (limit.rlim_max != RLIM_INFINITY && wanted > limit.rlim_max) wanted = limit.rlim_max;
   if (wanted <= limit.rlim_cur) return;
   limit.rlim_cur = wanted;
-  setrlimit(RLIMIT_STACK, &limit);
+  if (setrlimit(RLIMIT_STACK, &limit) == 0) stackLimitRaised = true;
 }
 
 std::optional<StackExtent> StackOfThisThread() {

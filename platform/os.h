@@ -45,6 +45,11 @@ void TuneMemoryAllocator();
 // space is set aside: pages are used as deep nesting reaches them.
 void AllowMainStackGrowth(size_t bytes);
 
+// Puts back the stack limit the process was started with, in a child between fork and exec:
+// programs the script starts would otherwise inherit the raised limit, and the C library sets
+// aside that much for each of their threads. Only calls that are safe after fork.
+void RestoreStartingStackLimit();
+
 // The lowest address the calling thread's stack may grow down to, and its size; nothing when the
 // system does not tell.
 struct StackExtent {

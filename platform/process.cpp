@@ -1,10 +1,9 @@
-// Starting programs with posix_spawn, collecting their exit codes, and finding other instances.
+// Starting programs with fork and exec, collecting their exit codes, and finding other instances.
 #include "platform/process.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,8 +17,6 @@
 #include <map>
 
 #include "platform/os.h"
-
-extern char** environ;
 
 namespace wagora::platform {
 
@@ -86,19 +83,55 @@ void CollectFinishedChildren() {
   }
 }
 
-// Closes the spawn settings whatever way StartProgram leaves.
-struct SpawnSettings {
-  posix_spawn_file_actions_t actions{};
-  posix_spawnattr_t attributes{};
-  SpawnSettings() {
-    posix_spawn_file_actions_init(&actions);
-    posix_spawnattr_init(&attributes);
+// Starts `program` in a new session with standard input from /dev/null, no blocked signals, the
+// usual handling of the signals the runtime catches or ignores, and the stack limit the runtime
+// was started with (no spawn attribute sets a limit, hence fork and exec). Answers the error of
+// the exec, 0 when the program runs.
+int Spawn(const std::string& program, char* const* argv, pid_t& pid) {
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) return errno;
+  pid = fork();
+  if (pid < 0) {
+    const int error = errno;
+    close(report[0]);
+    close(report[1]);
+    return error;
   }
-  ~SpawnSettings() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
+  if (pid == 0) {
+    setsid();
+    const int input = open("/dev/null", O_RDONLY);
+    if (input > 0) {
+      dup2(input, STDIN_FILENO);
+      close(input);
+    }
+    struct sigaction usual {};
+    usual.sa_handler = SIG_DFL;
+    for (const int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP}) {
+      sigaction(signal, &usual, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    RestoreStartingStackLimit();
+    execvp(program.c_str(), argv);
+    const int error = errno;
+    [[maybe_unused]] const ssize_t written = write(report[1], &error, sizeof error);
+    _exit(127);
   }
-};
+  close(report[1]);
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (got == static_cast<ssize_t>(sizeof error)) {
+    int status = 0;
+    waitpid(pid, &status, 0);  // the child that could not exec has ended
+    return error;
+  }
+  return 0;
+}
 
 }  // namespace
 
@@ -198,22 +231,11 @@ StartResult StartProgram(const std::vector<std::string>& words) {
   for (const std::string& word : words) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(nullptr);
 
-  SpawnSettings settings;
-  posix_spawn_file_actions_addopen(&settings.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  sigset_t none, defaults;
-  sigemptyset(&none);
-  sigemptyset(&defaults);
-  for (const int signal : {SIGPIPE, SIGCHLD, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, signal);
-  posix_spawnattr_setsigmask(&settings.attributes, &none);
-  posix_spawnattr_setsigdefault(&settings.attributes, &defaults);
-  posix_spawnattr_setflags(&settings.attributes,
-                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   // What the script wrote so far comes before anything the program writes.
   std::fflush(stdout);
   std::fflush(stderr);
   pid_t pid = 0;
-  const int error = posix_spawnp(&pid, program.c_str(), &settings.actions, &settings.attributes,
-                                 argv.data(), environ);
+  const int error = Spawn(program, argv.data(), pid);
   switch (error) {
     case 0:
       Children()[pid] = std::nullopt;

@@ -129,6 +129,55 @@ std::vector<ustring> ConcatParts(const ustring& text, size_t amp, const SliceBra
   }
 }
 
+// The positions of the "＆" that join the parts of a concatenation, left to right: those outside
+// （）, () and 「」, where a literal hides every bracket in it but its own nested 「」. Counted
+// kind by kind, a "（" inside a literal would shield the "＆" between two calls
+// (大文字（「（」＆Ｘ）＆Ｙ), and a "＆" inside the first call's arguments would hide those after
+// it. Answers {npos} when no "＆" joins, and nothing when the brackets do not pair up.
+std::vector<size_t> JoiningAmpersands(const ustring& text) {
+  std::vector<size_t> joints;
+  int parentheses = 0;
+  int quotes = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'「') {
+      ++quotes;
+    } else if (c == u'」') {
+      if (--quotes < 0) return {};
+    } else if (quotes > 0) {
+      continue;
+    } else if (c == u'（' || c == u'(') {
+      ++parentheses;
+    } else if (c == u'）' || c == u')') {
+      if (--parentheses < 0) return {};
+    } else if (c == u'＆' && parentheses == 0) {
+      joints.push_back(i);
+    }
+  }
+  if (parentheses != 0 || quotes != 0) return {};
+  if (joints.empty()) joints.push_back(ustring::npos);
+  return joints;
+}
+
+// The parts between the joining "＆" at `joints`; a part after the first starts at its first
+// character that is no blank, and a rest that reads as a number stays whole.
+std::vector<ustring> SplitAt(const ustring& text, const std::vector<size_t>& joints) {
+  std::vector<ustring> parts;
+  parts.push_back(text.substr(0, joints.front()));
+  for (size_t k = 0; k < joints.size(); ++k) {
+    const size_t start = joints[k] + 1;
+    if (IsNumericLiteral(ustring_view(text).substr(start))) {
+      parts.push_back(text.substr(start));
+      break;
+    }
+    size_t begin = start;
+    while (begin < text.size() && (text[begin] == u' ' || text[begin] == u'　')) ++begin;
+    const size_t end = k + 1 < joints.size() ? joints[k + 1] : text.size();
+    parts.push_back(text.substr(begin, end - begin));
+  }
+  return parts;
+}
+
 PlanPointer MakePlan(const ustring& original) {
   auto plan = std::make_shared<Plan>();
   // A number is its own value, as written; "(5)" and "（5）" lose their brackets.
@@ -158,11 +207,20 @@ PlanPointer MakePlan(const ustring& original) {
     plan->kind = Plan::kEmpty;
     return plan;
   }
-  if (const size_t amp = text.find(u'＆'); amp != ustring::npos) {
-    const SliceBrackets brackets(text, u"（(「", u"）)」");
-    if (!brackets.Inside(0, text.size(), amp + 1)) {
+  if (text.find(u'＆') != ustring::npos) {
+    std::vector<size_t> joints = JoiningAmpersands(text);
+    if (joints.empty()) {
+      // Brackets that do not pair up: each kind shields only where it is balanced.
+      const SliceBrackets brackets(text, u"（(「", u"）)」");
+      if (const size_t amp = text.find(u'＆'); !brackets.Inside(0, text.size(), amp + 1)) {
+        plan->kind = Plan::kConcat;
+        plan->parts = ConcatParts(text, amp, brackets);
+        plan->partPlans.resize(plan->parts.size());
+        return plan;
+      }
+    } else if (joints.front() != ustring::npos) {
       plan->kind = Plan::kConcat;
-      plan->parts = ConcatParts(text, amp, brackets);
+      plan->parts = SplitAt(text, joints);
       plan->partPlans.resize(plan->parts.size());
       return plan;
     }

@@ -62,6 +62,19 @@ make_case() {
     # Blocks left open report once, however many there are.
     unclosed_ifs_20) lines 20 'もし 1＝1 なら' ;;
     unclosed_ifs_500) lines 500 'もし 1＝1 なら' ;;
+    unclosed_branches_20) lines 20 '1について分岐' | sed '/について分岐/a 1の場合' ;;
+    # Jumps back in front of running blocks, 100,000 times on a small stack: each jump leaves
+    # the blocks it was in, so the stack stays as it is and the run ends where the script says.
+    jump_back_over_loop)
+      printf 'Ｎ＝0\n＊最初：\nＮ＝Ｎ＋1\nもし Ｎ＞100000 なら ＊最後へ飛べ\n3回繰り返す\n'
+      printf '＊最初へ飛べ\n繰り返し終わり\n＊最後：\n「jumps=［Ｎ］」を表示\n' ;;
+    jump_back_over_blocks)
+      printf 'Ｎ＝0\n＊最初：\nＮ＝Ｎ＋1\nもし Ｎ＞100000 なら ＊最後へ飛べ\n3回繰り返す\n'
+      printf 'もし 1＝1 なら\n1について分岐\n1の場合\n永遠に繰り返す\n＊最初へ飛べ\n'
+      printf '繰り返し終わり\n分岐終わり\nもし終わり\n繰り返し終わり\n＊最後：\n「jumps=［Ｎ］」を表示\n' ;;
+    jump_back_in_procedure)
+      printf '処理\n「done=［Ｎ］」を表示\n手順は　処理\nＮ＝0\n＊上：\nＮ＝Ｎ＋1\n'
+      printf 'もし Ｎ＞100000 なら 抜ける\n2回繰り返す\n＊上へ飛べ\n繰り返し終わり\n終わり\n' ;;
     # Long expressions are prepared in one pass.
     long_sum) printf 'Ａ＝1'; lines 200000 '＋1' | tr -d '\n'; printf '\nＡを表示\n' ;;
     long_signs) printf 'Ａ＝'; lines 200000 '－' | tr -d '\n'; printf '1\nＡを表示\n' ;;
@@ -90,6 +103,10 @@ cases=(
   "brackets_500|-|3|式の入れ子が深すぎます（400段）|A=|4"
   "unclosed_ifs_20|-|3|「もし終わり」がありません。|-|3"
   "unclosed_ifs_500|-|3|「もし終わり」がありません。|-|3"
+  "unclosed_branches_20|-|3|分岐終わり|-|3"
+  "jump_back_over_loop|16384|0|jumps=100001|入れ子が深すぎ|1"
+  "jump_back_over_blocks|16384|0|jumps=100001|入れ子が深すぎ|1"
+  "jump_back_in_procedure|16384|0|done=100001|入れ子が深すぎ|1"
   "long_sum|-|0|200001|-|2"
   "long_signs|-|0|-1|-|2"
   "huge_indexes|-|3|エラー番号31|-|9"
@@ -123,9 +140,9 @@ for row in "${cases[@]}"; do
   fi
 done
 
-# A message 24 shown once: the count of the message itself, not only a bound on the output.
-for name in unclosed_ifs_20 unclosed_ifs_500; do
-  count=$(grep -c 'もし終わり' "$name.log")
+# A message 24 or 42 shown once: the count of the message itself, not only a bound on the output.
+for name in unclosed_ifs_20 unclosed_ifs_500 unclosed_branches_20; do
+  count=$(grep -c 'もし終わり\|分岐終わり' "$name.log")
   if [ "$count" != 1 ]; then
     echo "FAIL $name: the missing end reported $count times"
     failures=$((failures + 1))
