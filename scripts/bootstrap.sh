@@ -60,8 +60,10 @@ sanitizer_test() {
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -R '^script/'
-  fuzz/run.sh build-sanitize fuzz_prepare 60
-  fuzz/run.sh build-sanitize fuzz_run 60
+  # A fixed seed makes CI's short runs retrace the same inputs, so a run fails only for a change of
+  # the code; longer runs with fresh seeds are for developers (README).
+  fuzz/run.sh build-sanitize fuzz_prepare 60 -seed=1
+  fuzz/run.sh build-sanitize fuzz_run 60 -seed=1
 }
 
 install_packages
