@@ -12,18 +12,6 @@ mkdir -p "$XDG_RUNTIME_DIR"
 channels="$XDG_RUNTIME_DIR/wagoto/channels"
 receiver_pid=
 at_exit '[ -n "$receiver_pid" ] && kill "$receiver_pid" 2>/dev/null'
-failures=0
-
-expect() {
-  local name=$1 want=$2 got=$3
-  if [ "$want" != "$got" ]; then
-    echo "FAIL $name"
-    diff <(printf '%s\n' "$want") <(printf '%s\n' "$got")
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
 
 # Both scripts wait by starting short sleeps: the wait of 起動して待 takes messages as it goes.
 cat > receiver.wgt <<'SCRIPT'

@@ -3,11 +3,8 @@
 # and output bounds, with the message that says what went wrong, never with a crash or a flood.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 
 # N copies of a line.
 lines() { yes "$2" | head -n "$1"; }

@@ -5,22 +5,8 @@
 # the target's name and the arguments hold.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-expect() {
-  local name=$1 want=$2 got=$3
-  if [ "$want" != "$got" ]; then
-    echo "FAIL $name"
-    diff <(printf '%s\n' "$want") <(printf '%s\n' "$got")
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 
 if ! command -v desktop-file-validate > /dev/null; then
   echo "FAIL desktop-file-validate is missing (desktop-file-utils; scripts/bootstrap.sh installs it)"

@@ -4,11 +4,8 @@
 # their threads.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 printf '%s\n' "「sh -c 'ulimit -s > limit.txt'」を起動して待" > limit.wgt
 for limit in 8192 4096; do
   rm -f limit.txt

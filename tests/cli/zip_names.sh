@@ -4,22 +4,8 @@
 # and names another program wrote in UTF-8 unpack under the same names.
 set -u
 wagoto=$(realpath "$1")
-work=$(mktemp -d)
-export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
-failures=0
-
-expect() {
-  local name=$1 want=$2 got=$3
-  if [ "$want" != "$got" ]; then
-    echo "FAIL $name"
-    diff <(printf '%s\n' "$want") <(printf '%s\n' "$got")
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
+source "$(dirname "$(realpath "$0")")/../lib/common.sh"
+make_scratch_folder
 
 # 表 and ソ end in the byte of "\" in code page 932, the names most easily damaged on the way.
 mkdir -p data/フォルダ

@@ -42,3 +42,17 @@ start_private_display() {
   # No desktop session here: keep GTK from looking for dconf and the accessibility bus.
   export GSETTINGS_BACKEND=memory NO_AT_BRIDGE=1
 }
+
+# Compares one result with what it should be, prints ok or FAIL with the difference, and counts
+# the failures in $failures for the test's last line: [ "$failures" = 0 ].
+failures=0
+expect() {
+  local name=$1 want=$2 got=$3
+  if [ "$want" != "$got" ]; then
+    echo "FAIL $name"
+    diff <(printf '%s\n' "$want") <(printf '%s\n' "$got")
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
