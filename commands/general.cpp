@@ -8,6 +8,7 @@
 #include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "values/brackets.h"
@@ -199,7 +200,7 @@ void MouseCursorSetting(StatementRecord& record, RunContext&) {
 
 void WorkFolderSetting(StatementRecord& record, RunContext&) {
   const ustring path = EvaluateCopy(record.Object);
-  if (path.empty() || !platform::ChangeDirectory(platform::NativePath(path))) {
+  if (path.empty() || platform::SetCurrentFolder(platform::NativePath(path)) != 0) {
     ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
   }
 }

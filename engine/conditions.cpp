@@ -8,6 +8,7 @@
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
 #include "prepare/prepare.h"
@@ -567,11 +568,11 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
       return low == a || high == b;
     }
     case kExists:
-      return platform::PathExists(platform::NativePath(left));
+      return platform::StatusOf(platform::NativePath(left)).exists;
     case kFile:
-      return platform::FileExists(platform::NativePath(left));
+      return platform::StatusOf(platform::NativePath(left)).isFile;
     case kFolder:
-      return !platform::FileExists(platform::NativePath(left));
+      return !platform::StatusOf(platform::NativePath(left)).isFile;
     case kUpperCase:
     case kLowerCase: {
       if (left.empty() || leftNumber) return false;

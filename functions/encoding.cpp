@@ -5,6 +5,7 @@
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "functions/families.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
 #include "values/arguments.h"
@@ -88,12 +89,12 @@ void ConvertFunction(ustring& result, const ustring& arguments) {
 void EncodeFileFunction(ustring& result, const ustring& arguments) {
   const auto pieces = SplitArguments(arguments, true, 1);
   const ustring path = ArgText(pieces, 0).value_or(ustring());
-  const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
-  if (!bytes) {
+  std::string bytes;
+  if (platform::ReadRegularFile(platform::NativePath(path), bytes) != 0) {
     ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
     return;
   }
-  result = EncodeBase64(*bytes);
+  result = EncodeBase64(bytes);
 }
 
 void SimpleCipherFunction(ustring& result, const ustring& arguments) {
@@ -148,9 +149,12 @@ void ByteListFunction(ustring& result, const ustring& arguments) {
 }
 
 const FunctionRow kRows[] = {
-    {u"変換", ConvertFunction},          {u"符号化", EncodeFileFunction},
-    {u"簡易符号化", SimpleCipherFunction}, {u"ＵＲＬ形式", UrlFunction},
-    {u"復元", RestoreFunction},          {u"バイナリ配列", ByteListFunction},
+    {u"変換", ConvertFunction},
+    {u"符号化", EncodeFileFunction},
+    {u"簡易符号化", SimpleCipherFunction},
+    {u"ＵＲＬ形式", UrlFunction},
+    {u"復元", RestoreFunction},
+    {u"バイナリ配列", ByteListFunction},
 };
 
 }  // namespace

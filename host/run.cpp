@@ -12,6 +12,7 @@
 #include "functions/function_table.h"
 #include "host/packaging.h"
 #include "host/script_text.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/settings_store.h"
 #include "prepare/prepare.h"
@@ -94,7 +95,7 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
       ScriptPath = fileName;
       const std::string native = platform::NativePath(fileName);
       const size_t slash = native.rfind('/');
-      if (slash != std::string::npos) platform::ChangeDirectory(native.substr(0, slash + 1));
+      if (slash != std::string::npos) platform::SetCurrentFolder(native.substr(0, slash + 1));
     }
     ResetRuntime();
     Context.Units.clear();

@@ -5,6 +5,7 @@
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace wagora {
@@ -38,9 +39,9 @@ constexpr std::array<WgxWord, 13> kWgxWords = {{
 }  // namespace
 
 std::optional<ustring> DecodePackagedScript(ustring_view path) {
-  const auto bytes = platform::ReadFileBytes(platform::NativePath(path));
+  std::string bytes;
   std::optional<ustring> text;
-  if (bytes) text = DecodeWgx(*bytes);
+  if (platform::ReadRegularFile(platform::NativePath(path), bytes) == 0) text = DecodeWgx(bytes);
   if (!text) ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
   return text;
 }

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "platform/atomic_file.h"
-#include "platform/os.h"
+#include "platform/file_system.h"
 
 namespace wagora::platform {
 
@@ -43,7 +43,7 @@ std::string FileStem(ustring_view channel) {
   return stem;
 }
 
-bool MakeFolder(const std::string& path) {
+bool MakeOwnFolder(const std::string& path) {
   if (mkdir(path.c_str(), 0700) == 0) return true;
   if (errno != EEXIST) return false;
   // Only a real folder of this user will do: under /tmp anyone could have put something there.
@@ -52,11 +52,11 @@ bool MakeFolder(const std::string& path) {
 }
 
 std::optional<uint32_t> ReadNumber(const std::string& path) {
-  const auto text = ReadFileBytes(path);
-  if (!text) return std::nullopt;
+  std::string text;
+  if (ReadRegularFile(path, text) != 0) return std::nullopt;
   char* end = nullptr;
-  const unsigned long long value = std::strtoull(text->c_str(), &end, 10);
-  if (end == text->c_str()) return std::nullopt;
+  const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+  if (end == text.c_str()) return std::nullopt;
   return static_cast<uint32_t>(value);
 }
 
@@ -70,8 +70,8 @@ std::string ChannelFolder() {
     base = "/tmp/wagoto-" + std::to_string(getuid());
   }
   const std::string folder = base + "/channels";
-  MakeFolder(base);
-  MakeFolder(folder);
+  MakeOwnFolder(base);
+  MakeOwnFolder(folder);
   return folder;
 }
 
@@ -90,14 +90,14 @@ std::optional<ChannelRecord> ReadChannel(ustring_view channel) {
   const std::string stem = ChannelFolder() + "/" + FileStem(channel);
   const auto before = ReadNumber(stem + "Time");
   if (!before) return std::nullopt;
-  auto message = ReadFileBytes(stem);
-  if (!message) return std::nullopt;
+  std::string message;
+  if (ReadRegularFile(stem, message) != 0) return std::nullopt;
   ChannelRecord record;
   record.size = ReadNumber(stem + "Size").value_or(0);
   const auto after = ReadNumber(stem + "Time");
   if (!after || *after != *before) return std::nullopt;
   record.time = *after;
-  record.message = std::move(*message);
+  record.message = std::move(message);
   return record;
 }
 

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <mntent.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,10 +13,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "platform/atomic_file.h"
-#include "platform/os.h"
 #include "platform/text_services.h"
 
 namespace wagora::platform {
@@ -241,6 +242,15 @@ int ReadWholeFile(const std::string& path, std::string& bytes, size_t limit) {
   return 0;
 }
 
+int ReadRegularFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  if (path.empty()) return ENOENT;
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return ErrnoOr(ENOENT);
+  if (!S_ISREG(info.st_mode)) return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+  return ReadWholeFile(path, bytes, std::numeric_limits<size_t>::max());
+}
+
 int WriteWholeFile(const std::string& path, std::string_view bytes) {
   if (path.empty()) return ENOENT;
   const std::string target = ResolveLink(path);
@@ -406,6 +416,35 @@ std::string CurrentFolder() {
   if (ec) return "./";
   if (folder.empty() || folder.back() != '/') folder += '/';
   return folder;
+}
+
+int SetCurrentFolder(const std::string& path) {
+  return chdir(path.c_str()) == 0 ? 0 : ErrnoOr(ENOENT);
+}
+
+int UpdateFileLocked(const std::string& path, const FileChange& change) {
+  if (path.empty()) return ENOENT;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  // The folder is locked rather than the file, which the update replaces by another.
+  const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (lock < 0) return ErrnoOr(EIO);
+  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+  }
+  int error = 0;
+  std::optional<std::string> current;
+  if (StatusOf(path).exists) {
+    std::string bytes;
+    error = ReadRegularFile(path, bytes);
+    if (error == 0 && access(path.c_str(), W_OK) != 0) error = ErrnoOr(EACCES);
+    if (error == 0) current = std::move(bytes);
+  }
+  if (error == 0) {
+    const std::optional<std::string> replacement = change(current);
+    if (replacement && !WriteFileAtomically(path, *replacement)) error = ErrnoOr(EIO);
+  }
+  close(lock);  // releases the lock
+  return error;
 }
 
 std::string CanonicalPath(const std::string& path) {

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +41,10 @@ int ListFolder(const std::string& folder, std::vector<FolderEntry>& entries);
 
 // Reads a whole regular file. EISDIR for a folder, EFBIG when it holds more than `limit` bytes.
 int ReadWholeFile(const std::string& path, std::string& bytes, size_t limit);
+
+// Reads a whole regular file of any size. Anything else is refused: a folder with EISDIR, a device,
+// pipe or socket with EINVAL.
+int ReadRegularFile(const std::string& path, std::string& bytes);
 
 // Replaces a file with exactly these bytes through a temporary file renamed over it; a link is
 // written through to the file it names. A read-only file is refused with EACCES, as is a name
@@ -83,6 +89,16 @@ int SetReadOnly(const std::string& path, bool readOnly);
 
 // The current folder, ending in "/".
 std::string CurrentFolder();
+// Makes `path` the current folder. Answers 0 or the errno value.
+int SetCurrentFolder(const std::string& path);
+
+// Rewrites a file under a lock on its folder: `change` receives the current content (nothing
+// when the file does not exist) and answers the new content, or nothing to leave the file as it
+// is. Two processes updating files of one folder this way never lose each other's changes.
+// Answers 0, or the errno value when the file exists but cannot be read or written, or the new
+// content cannot be written.
+using FileChange = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
+int UpdateFileLocked(const std::string& path, const FileChange& change);
 
 // The path with every link and "." or ".." resolved, as far as the path exists (the missing rest
 // kept as written); the path itself when nothing can be resolved.

@@ -1,23 +1,14 @@
 // Operating-system services on Linux.
 #include "platform/os.h"
 
-#include <fcntl.h>
 #include <malloc.h>
 #include <pthread.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
-
-#include "platform/atomic_file.h"
 
 namespace wagora::platform {
 
@@ -27,59 +18,6 @@ std::string NativePath(ustring_view path) {
     if (c == u'\\') c = u'/';
   }
   return ToUtf8(copy);
-}
-
-std::optional<std::string> ReadFileBytes(const std::string& path) {
-  struct stat info {};
-  if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(buffer).str();
-}
-
-bool FileExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-bool DirectoryExists(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-bool PathExists(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && lstat(path.c_str(), &info) == 0;
-}
-
-bool UpdateFileLocked(const std::string& path, const FileChange& change) {
-  if (path.empty()) return false;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  // The folder is locked rather than the file, which the update replaces by another.
-  const int lock = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (lock < 0) return false;
-  while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  bool ok = true;
-  std::optional<std::string> current;
-  if (PathExists(path)) {
-    current = ReadFileBytes(path);
-    ok = current.has_value() && access(path.c_str(), W_OK) == 0;
-  }
-  if (ok) {
-    const std::optional<std::string> replacement = change(current);
-    if (replacement) ok = WriteFileAtomically(path, *replacement);
-  }
-  close(lock);  // releases the lock
-  return ok;
-}
-
-bool ChangeDirectory(const std::string& path) {
-  return chdir(path.c_str()) == 0;
 }
 
 uint32_t TickCount() {

@@ -1,8 +1,8 @@
-// Operating-system services: files, folders, clocks and the process itself.
+// Operating-system services: clocks, the process itself and its stack, and where its files are
+// kept. The file system itself is in file_system.h.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,21 +13,6 @@ namespace wagora::platform {
 
 // A path given by a script as the file system spells it: "\" is read as "/".
 std::string NativePath(ustring_view path);
-
-// The whole content of a regular file, or nothing when it cannot be read (missing, a folder...).
-std::optional<std::string> ReadFileBytes(const std::string& path);
-bool FileExists(const std::string& path);
-bool DirectoryExists(const std::string& path);
-// A file, folder or anything else of that name exists.
-bool PathExists(const std::string& path);
-bool ChangeDirectory(const std::string& path);
-
-// Rewrites a file under a lock on its folder: `change` receives the current content (nothing
-// when the file does not exist) and answers the new content, or nothing to leave the file as it
-// is. Two processes updating files of one folder this way never lose each other's changes. False
-// when the file exists but cannot be read or written, or the new content cannot be written.
-using FileChange = std::function<std::optional<std::string>(const std::optional<std::string>&)>;
-bool UpdateFileLocked(const std::string& path, const FileChange& change);
 
 // Milliseconds since an arbitrary start, increasing (32-bit, wraps like the tick counter).
 uint32_t TickCount();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace wagora::platform {
@@ -210,7 +211,8 @@ StartResult StartProgram(const std::vector<std::string>& words) {
   // A bare name is a program on PATH; failing that, a file of that name in the current folder,
   // where scripts have always kept the programs they start.
   std::string program = words[0];
-  if (program.find('/') == std::string::npos && !OnPath(program.c_str()) && PathExists(program)) {
+  if (program.find('/') == std::string::npos && !OnPath(program.c_str()) &&
+      StatusOf(program).exists) {
     program = "./" + program;
   }
   // A path that names a folder or a file without the right to run it is no program, whatever

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "platform/file_system.h"
 #include "platform/lazy_library.h"
-#include "platform/os.h"
 #include "platform/settings_store.h"
 
 namespace wagora::platform {
@@ -18,7 +18,7 @@ struct ReadOnlyDatabase {
   // Without SQLite no key can be read, as when the database does not exist.
   ReadOnlyDatabase() {
     const std::string path = SettingsDatabasePath();
-    if (!FileExists(path) || !kSqliteLibrary.Loaded()) return;
+    if (!StatusOf(path).isFile || !kSqliteLibrary.Loaded()) return;
     const auto open = WAGORA_LAZY(kSqliteLibrary, sqlite3_open_v2);
     if (open(path.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
       WAGORA_LAZY(kSqliteLibrary, sqlite3_close)(handle);

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/file_system.h"
 #include "platform/lazy_library.h"
 #include "platform/os.h"
 
@@ -94,7 +95,7 @@ std::string SettingsDatabasePath() {
 
 std::optional<ustring> ReadRegistryValue(ustring_view keyPath, ustring_view valueName) {
   Database db;
-  if (!FileExists(SettingsDatabasePath()) || !Open(db, false)) return std::nullopt;
+  if (!StatusOf(SettingsDatabasePath()).isFile || !Open(db, false)) return std::nullopt;
   Statement select(db, "SELECT value FROM registry WHERE key = ? AND name = ?",
                    {keyPath, valueName});
   if (select.Step() != SQLITE_ROW) return std::nullopt;
@@ -118,7 +119,7 @@ bool WriteRegistryValue(ustring_view keyPath, ustring_view valueName, ustring_vi
 }
 
 bool DeleteRegistryKey(ustring_view keyPath, bool withSubkeys) {
-  if (!FileExists(SettingsDatabasePath())) return false;
+  if (!StatusOf(SettingsDatabasePath()).isFile) return false;
   Database db;
   if (!Open(db, true)) return false;
   // The check and the deletion are one transaction: another writer cannot add a subkey between.

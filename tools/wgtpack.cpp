@@ -18,6 +18,7 @@
 #include "host/wgx_file.h"
 #include "platform/atomic_file.h"
 #include "platform/elf_image.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace {
@@ -46,12 +47,12 @@ int Usage(const std::string& problem) {
 
 // The script as the runtime would read it; nothing (reported) when it cannot be read.
 std::optional<ustring> ReadScript(const std::string& path) {
-  const auto bytes = wagora::platform::ReadFileBytes(path);
-  if (!bytes) {
+  std::string bytes;
+  if (wagora::platform::ReadRegularFile(path, bytes) != 0) {
     Fail("cannot read script file: " + path);
     return std::nullopt;
   }
-  return DecodeScriptBytes(*bytes);
+  return DecodeScriptBytes(bytes);
 }
 
 void WarnReplaced(size_t replaced) {

@@ -3,6 +3,7 @@
 
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
+#include "platform/file_system.h"
 #include "platform/os.h"
 
 namespace wagora {
@@ -169,9 +170,9 @@ ustring DecodeProfileBytes(std::string_view bytes) {
 
 std::optional<ustring> ReadProfileValue(ustring_view file, ustring_view section, ustring_view key) {
   if (file.empty() || key.empty()) return std::nullopt;
-  const auto bytes = platform::ReadFileBytes(platform::NativePath(file));
-  if (!bytes) return std::nullopt;
-  auto value = ProfileText(DecodeProfileBytes(*bytes)).Value(section, key);
+  std::string bytes;
+  if (platform::ReadRegularFile(platform::NativePath(file), bytes) != 0) return std::nullopt;
+  auto value = ProfileText(DecodeProfileBytes(bytes)).Value(section, key);
   if (value && value->size() > kMaxProfileValue) value->resize(kMaxProfileValue);
   return value;
 }
@@ -201,16 +202,15 @@ std::string EncodeProfileText(ustring_view text, ProfileEncoding encoding) {
 template <typename Change>
 bool UpdateProfile(ustring_view file, Change change) {
   if (file.empty()) return false;
-  return platform::UpdateFileLocked(
-      platform::NativePath(file),
-      [&](const std::optional<std::string>& bytes) -> std::optional<std::string> {
-        const std::string_view old = bytes ? std::string_view(*bytes) : std::string_view();
-        const ustring text = DecodeProfileBytes(old);
-        ProfileText profile(text);
-        if (!change(profile)) return std::nullopt;
-        const bool lf = text.find(u'\n') != ustring::npos && text.find(u"\r\n") == ustring::npos;
-        return EncodeProfileText(profile.Text(lf ? u"\n" : u"\r\n"), EncodingOf(old));
-      });
+  const auto rewrite = [&](const std::optional<std::string>& bytes) -> std::optional<std::string> {
+    const std::string_view old = bytes ? std::string_view(*bytes) : std::string_view();
+    const ustring text = DecodeProfileBytes(old);
+    ProfileText profile(text);
+    if (!change(profile)) return std::nullopt;
+    const bool lf = text.find(u'\n') != ustring::npos && text.find(u"\r\n") == ustring::npos;
+    return EncodeProfileText(profile.Text(lf ? u"\n" : u"\r\n"), EncodingOf(old));
+  };
+  return platform::UpdateFileLocked(platform::NativePath(file), rewrite) == 0;
 }
 
 }  // namespace

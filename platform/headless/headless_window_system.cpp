@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/os.h"
+#include "platform/file_system.h"
 
 namespace wagora::platform {
 
@@ -58,7 +58,7 @@ DialogOutcome HeadlessWindowSystem::OpenFileDialog(ustring_view, ustring_view, u
 
 bool HeadlessWindowSystem::SetScreenCursor(int number, const std::string& customFile) {
   // Nothing is shown, but a custom pointer still needs a file to come from.
-  if (number == kCursorCustom && !FileExists(customFile)) return false;
+  if (number == kCursorCustom && !StatusOf(customFile).isFile) return false;
   cursor_ = number;
   return true;
 }

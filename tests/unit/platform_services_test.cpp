@@ -14,8 +14,8 @@
 #include "commands/key_notation.h"
 #include "encoding/cp932.h"
 #include "platform/channel_files.h"
+#include "platform/file_system.h"
 #include "platform/fonts.h"
-#include "platform/os.h"
 #include "platform/process.h"
 #include "platform/registry_listing.h"
 #include "platform/settings_store.h"
@@ -329,7 +329,11 @@ TEST(ProfileTest, WritesKeepTheFileEncodingAndLineEnds) {
   char pattern[] = "/tmp/wagora-profile-XXXXXX";
   const std::string folder = mkdtemp(pattern);
   auto path = [&](const char* name) { return folder + "/" + name; };
-  auto bytesOf = [&](const char* name) { return *platform::ReadFileBytes(path(name)); };
+  auto bytesOf = [&](const char* name) {
+    std::string bytes;
+    EXPECT_EQ(platform::ReadRegularFile(path(name), bytes), 0) << name;
+    return bytes;
+  };
   std::ofstream(path("utf8.ini"), std::ios::binary) << "\xEF\xBB\xBF[s]\nk=1\n";
   ASSERT_TRUE(WriteProfileValue(FromUtf8(path("utf8.ini")), U("s"), U("鍵"), U("値")));
   EXPECT_EQ(bytesOf("utf8.ini"), "\xEF\xBB\xBF[s]\nk=1\n鍵=値\n");
@@ -343,7 +347,7 @@ TEST(ProfileTest, WritesKeepTheFileEncodingAndLineEnds) {
   // Removing from a file that does not exist succeeds and creates nothing; a missing folder or a
   // read-only file fails and leaves the file as it was.
   EXPECT_TRUE(WriteProfileValue(FromUtf8(path("none.ini")), U("s"), U("k"), std::nullopt));
-  EXPECT_FALSE(platform::PathExists(path("none.ini")));
+  EXPECT_FALSE(platform::StatusOf(path("none.ini")).exists);
   EXPECT_FALSE(WriteProfileValue(FromUtf8(path("no/dir.ini")), U("s"), U("k"), U("v")));
   std::ofstream(path("ro.ini"), std::ios::binary) << "[s]\nk=1\n";
   chmod(path("ro.ini").c_str(), 0444);
