@@ -62,8 +62,8 @@ sanitizer_test() {
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -R '^script/'
   # A fixed seed makes CI's short runs retrace the same inputs, so a run fails only for a change of
   # the code; longer runs with fresh seeds are for developers (README). Leaks are left to the
-  # script tests above: within one fuzzing process, plans cached across runs can keep a run's
-  # procedures alive in a cycle, which the leak check reports by chance of timing.
+  # script tests above: after thousands of runs in one fuzzing process the leak check has reported
+  # a cycle of cached evaluation plans that no single input reproduces (to be found).
   fuzz/run.sh build-sanitize fuzz_prepare 60 -seed=1 -detect_leaks=0
   fuzz/run.sh build-sanitize fuzz_run 60 -seed=1 -detect_leaks=0
 }
