@@ -64,8 +64,8 @@ sanitizer_test() {
   # the code; longer runs with fresh seeds are for developers (README). Leaks are left to the
   # script tests above: after thousands of runs in one fuzzing process the leak check has reported
   # a cycle of cached evaluation plans that no single input reproduces (to be found).
-  fuzz/run.sh build-sanitize fuzz_prepare 60 -seed=1 -detect_leaks=0
-  fuzz/run.sh build-sanitize fuzz_run 60 -seed=1 -detect_leaks=0
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 fuzz/run.sh build-sanitize fuzz_prepare 60 -seed=1
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 fuzz/run.sh build-sanitize fuzz_run 60 -seed=1
 }
 
 install_packages
