@@ -29,18 +29,6 @@ ustring LinkFileName(ustring link) {
   return link;
 }
 
-// The shortcut's arguments are the で argument as written; written as one 「」 literal, as authors
-// do, they are the text inside it rather than the brackets as well.
-ustring ArgumentText(ustring_view raw) {
-  if (raw.size() < 2 || raw.front() != u'「' || raw.back() != u'」') return ustring(raw);
-  int depth = 0;
-  for (size_t i = 0; i < raw.size(); ++i) {
-    if (raw[i] == u'「') ++depth;
-    if (raw[i] == u'」' && --depth == 0 && i + 1 != raw.size()) return ustring(raw);
-  }
-  return ustring(raw.substr(1, raw.size() - 2));
-}
-
 // 「target」のショートカット「link」を[「arguments」で]作れ. The arguments are one command line,
 // split into words as 起動 splits its command line.
 bool CreateShortcut(StatementRecord& record) {
@@ -56,7 +44,7 @@ bool CreateShortcut(StatementRecord& record) {
 
   platform::Shortcut shortcut;
   shortcut.target = platform::NativePath(target);
-  shortcut.arguments = platform::SplitCommandLine(ToUtf8(ArgumentText(slots[1])));
+  shortcut.arguments = platform::SplitCommandLine(ToUtf8(WrittenWord(slots[1])));
   shortcut.workingFolder = platform::NativePath(FolderPartOf(link));
   shortcut.name = ToUtf8(name);
   if (name.empty() || platform::WriteShortcut(linkPath, shortcut) != 0) {
