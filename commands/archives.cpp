@@ -6,11 +6,11 @@
 #include <exception>
 
 #include "commands/archive_sources.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "platform/archive.h"
 #include "platform/os.h"
+#include "prepare/binding.h"
 #include "values/evaluate.h"
 
 namespace wagora {

@@ -84,4 +84,18 @@ void EndChannel() {
   state.enabled = false;
 }
 
+namespace {
+
+void ChannelMessageFunction(ustring& result, const ustring&) {
+  result = LastChannelMessage();
+}
+
+const FunctionRow kFunctionRows[] = {
+    {u"プログラム間メッセージ", ChannelMessageFunction},
+};
+
+}  // namespace
+
+const std::span<const FunctionRow> kChannelFunctionTable(kFunctionRows);
+
 }  // namespace wagora

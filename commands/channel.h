@@ -1,7 +1,10 @@
 // The inter-program channel of a run: 開始 enables it, 送信 posts to it, the waits poll it.
 #pragma once
 
+#include <span>
+
 #include "base/text.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 
@@ -20,6 +23,9 @@ void PollChannel();
 
 // The last message taken (the function プログラム間メッセージ).
 const ustring& LastChannelMessage();
+
+// プログラム間メッセージ, the last message taken.
+extern const std::span<const FunctionRow> kChannelFunctionTable;
 
 // End of a run: the channel's files go and the channel is disabled.
 void EndChannel();

@@ -3,8 +3,8 @@
 #include "commands/create_command.h"
 
 #include "commands/files.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
+#include "prepare/binding.h"
 
 namespace wagora {
 

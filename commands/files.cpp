@@ -4,15 +4,15 @@
 
 #include <cerrno>
 
+#include "commands/files_common.h"
 #include "commands/files_shell.h"
 #include "encoding/cp932.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
-#include "functions/files_common.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/tables.h"

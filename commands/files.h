@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 

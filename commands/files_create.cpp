@@ -1,13 +1,13 @@
 // The file forms of 作れ: a folder, and a shortcut written as a desktop entry file.
 #include "commands/files.h"
-#include "engine/binding.h"
+#include "commands/files_common.h"
 #include "engine/errors.h"
-#include "functions/files_common.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/shortcut.h"
 #include "platform/text_services.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 

@@ -3,11 +3,11 @@
 // answered "yes", and a step that fails is skipped without a message.
 #include "commands/files_shell.h"
 
+#include "commands/files_common.h"
 #include "commands/settings.h"
 #include "engine/errors.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"
-#include "functions/files_common.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"

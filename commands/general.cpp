@@ -5,12 +5,12 @@
 #include "base/resources.h"
 #include "commands/channel.h"
 #include "commands/key_notation.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 

@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "commands/http_transfer.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "platform/atomic_file.h"
 #include "platform/os.h"
+#include "prepare/binding.h"
 #include "values/evaluate.h"
 
 namespace wagora {

@@ -3,10 +3,12 @@
 
 #include <span>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 
 extern const std::span<const HandlerRow> kHttpCommandTable;
+// HTTPでダウンロード and the other transfer functions.
+extern const std::span<const FunctionRow> kHttpFunctionTable;
 
 }  // namespace wagora

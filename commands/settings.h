@@ -5,8 +5,8 @@
 
 #include <span>
 
-#include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "platform/settings_store.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 

@@ -1,8 +1,8 @@
 // 表示: shows a text in a message box (windows and the task-tray balloon come with the GUI).
 #include "commands/show.h"
 
-#include "engine/binding.h"
 #include "engine/wgt.h"
+#include "prepare/binding.h"
 #include "values/evaluate.h"
 
 namespace wagora {

@@ -2,10 +2,10 @@
 // match).
 #include "commands/string_commands.h"
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
 #include "platform/text_services.h"
+#include "prepare/binding.h"
 #include "values/evaluate.h"
 #include "values/tables.h"
 

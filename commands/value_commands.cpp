@@ -3,9 +3,9 @@
 
 #include <cmath>
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/calculate.h"
 #include "values/evaluate.h"
@@ -164,18 +164,6 @@ const HandlerRow kRows[] = {
 };
 
 }  // namespace
-
-void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
-  // A plan kept by the statement stays with it for good, though the value may run this same
-  // statement again; one found by its text is held here, as the cache may let it go meanwhile.
-  std::shared_ptr<const EvaluationPlan> held;
-  if (kept && !*kept) *kept = PlanEvaluation(valueText);
-  if (!kept) held = PlanEvaluation(valueText);
-  const EvaluationPlan& plan = kept ? **kept : *held;
-  if (TryQuickAssignment(target, plan, targetSite)) return;
-  StoreVariable(target, EvaluatePlanned(plan, valueText));
-}
 
 const std::span<const HandlerRow> kValueCommandTable(kRows);
 

@@ -4,10 +4,9 @@
 #include <cstddef>
 #include <iterator>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
-
 
 extern const VocabularyRow kCommandVocabulary[];
 extern const std::size_t kCommandVocabularySize;

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "base/resources.h"
-#include "engine/binding.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
+#include "prepare/binding.h"
 
 namespace wagora {
 
 namespace {
-constexpr int kMessageTable = 106;
 
 ustring FileNamePart(ustring_view path) {
   const size_t cut = path.find_last_of(u"/\\");
@@ -29,14 +28,11 @@ ustring WithoutMarks(ustring_view text) {
 }
 }  // namespace
 
-ustring MessageText(int number) {
-  return LookupResourceTable(kMessageTable, IntToText(number));
-}
-
-// Shows a text under the current error number: only the catalogue functions below call it, each
-// after setting the number, so that every report is a message of the catalogue.
-static int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view word, int line) {
+// Shows a message of the catalogue by the error mode; installed as the presenter of every report.
+int PresentError(int number, ustring_view text, int icon, ustring_view p1, ustring_view word,
+                 int line) {
   Wgt& engine = Engine();
+  if (number != kKeepsLastNumber) engine.ErrorInfo.Number = number;
   if (engine.RunState == kCancelled) return 0;
   const int savedErrno = errno;
   ustring message = ReplaceAll(text, u"\\n", kCRLF);
@@ -89,22 +85,6 @@ static int ShowError(ustring_view text, int icon, ustring_view p1, ustring_view 
     engine.RunState = kCancelled;
   }
   return answer;
-}
-
-ustring CatalogueText(ErrorId id) {
-  const ErrorEntry& entry = CatalogueEntry(id);
-  return entry.ownText.empty() ? MessageText(entry.number) : ustring(entry.ownText);
-}
-
-int ShowCatalogueError(ErrorId id, int icon, ustring_view p1, ustring_view word, int line) {
-  return ShowErrorWithText(id, CatalogueText(id), icon, p1, word, line);
-}
-
-int ShowErrorWithText(ErrorId id, ustring_view text, int icon, ustring_view p1, ustring_view word,
-                      int line) {
-  const int number = CatalogueEntry(id).number;
-  if (number != kKeepsLastNumber) Engine().ErrorInfo.Number = number;
-  return ShowError(text, icon, p1, word, line);
 }
 
 bool DecodeProtectionSetting(ustring_view setting, std::array<bool, 4>& flags) {

@@ -1,16 +1,15 @@
 // The statement executor: dispatch by kind, command lookup and the top-level loop.
 #include "engine/executor.h"
 
-#include "commands/value_commands.h"
-#include "engine/binding.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
-#include "engine/nesting.h"
 #include "engine/procedures.h"
 #include "engine/wgt.h"
+#include "prepare/binding.h"
 #include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
+#include "values/nesting.h"
 #include "values/variables.h"
 
 namespace wagora {

@@ -1,11 +1,11 @@
 // 呼び出せ: calls a routine of a shared library with script variables as its arguments.
 #include "engine/external_commands.h"
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/external_call.h"
 #include "engine/wgt.h"
 #include "platform/native_call.h"
+#include "prepare/binding.h"
 
 namespace wagora {
 

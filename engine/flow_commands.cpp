@@ -3,12 +3,11 @@
 
 #include <cmath>
 
-#include "commands/channel.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
 #include "platform/os.h"
+#include "prepare/binding.h"
 #include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
@@ -276,9 +275,22 @@ void WaitCommand(StatementRecord& record, RunContext&) {
   }
 }
 
+void PollEventSources(Wgt& engine) {
+  for (const Wgt::EventSource& source : engine.EventSources) {
+    if (source.active()) source.poll();
+  }
+}
+
+bool AnyEventSourceActive(Wgt& engine) {
+  for (const Wgt::EventSource& source : engine.EventSources) {
+    if (source.active()) return true;
+  }
+  return false;
+}
+
 void PauseCommand(StatementRecord&, RunContext&) {
   Engine().Ui().PumpEvents();
-  if (ChannelEnabled()) PollChannel();
+  PollEventSources(Engine());
 }
 
 void IdleCommand(StatementRecord&, RunContext&) {
@@ -286,9 +298,9 @@ void IdleCommand(StatementRecord&, RunContext&) {
   while (!engine.StopRequested) {
     engine.Ui().PumpEvents();
     if (engine.StopRequested) break;
-    if (ChannelEnabled()) PollChannel();
+    PollEventSources(engine);
     // Nothing can ever happen any more: waiting would only hang.
-    if (!engine.Ui().CanDeliverEvents() && !ChannelEnabled()) break;
+    if (!engine.Ui().CanDeliverEvents() && !AnyEventSourceActive(engine)) break;
     platform::SleepMs(20);
   }
 }

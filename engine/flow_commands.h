@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 

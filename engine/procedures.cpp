@@ -6,10 +6,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
+#include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/variables.h"
@@ -335,6 +335,10 @@ bool RunProcedureByName(ustring_view name) {
   const xxCmdData procedure = *found;
   RunBody(procedure);
   return true;
+}
+
+void LocalVariablesSetting(StatementRecord& record, RunContext&) {
+  DeclareLocals(record.Object);
 }
 
 }  // namespace wagora

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/cmd_data.h"
 #include "values/local_ref.h"
 #include "values/variable_site.h"
 
@@ -16,19 +16,6 @@ enum class CallForm { kCommand, kFunction };
 // Procedure bodies may nest this deep; a deeper call is refused with a message instead of
 // exhausting the process stack.
 inline constexpr int kMaxCallDepth = 2000;
-
-// Argument texts cut at their commas for a procedure that takes them by position, with the plan
-// of each text made at its first evaluation.
-struct EvaluationPlan;
-struct PositionalArgumentTexts {
-  std::vector<ustring> texts;
-  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
-  mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
-};
-using ArgumentList = LocalRef<const PositionalArgumentTexts>;
-
-// What a name found in the procedure table.
-using ProcedureSite = CommandTableType::Site;
 
 // Runs the procedure `name`; false when there is none (nothing happens then). A caller that
 // calls with the same argument text again may pass `keptArguments` to keep the cut texts, and a
@@ -44,5 +31,8 @@ bool RunProcedureByName(ustring_view name);
 void RunBody(const xxCmdData& procedure);
 // The same for a body known by its unit and first statement.
 void RunBody(int32_t unit, int32_t body);
+
+// The setting ここだけの変数: declares local variables of the running procedure.
+void LocalVariablesSetting(StatementRecord& record, RunContext& context);
 
 }  // namespace wagora

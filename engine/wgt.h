@@ -3,10 +3,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
-#include "engine/cmd_data.h"
 #include "platform/window_system.h"
 #include "prepare/records.h"
+#include "values/cmd_data.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -36,7 +37,7 @@ enum RunModeValue : int32_t {
   kRunModePackaged = 3,  // no location in error messages
 };
 
-class Wgt {
+class Wgt : public RunValues {
  public:
   explicit Wgt(platform::WindowSystem& ui);
   Wgt(const Wgt&) = delete;
@@ -64,7 +65,6 @@ class Wgt {
   // Executor state.
   int32_t CurrentIndex = 0;
   int32_t CurrentUnit = 0;
-  bool StopRequested = false;
   bool ExitProcedure = false;
   bool ExitLoop = false;
   bool ExitIf = false;
@@ -74,10 +74,6 @@ class Wgt {
   // the top level: jumping back in front of a running loop then starts it afresh instead of
   // running it again inside itself, one level deeper on the stack at every jump.
   bool LabelJump = false;
-  // それ: the result of the last command or procedure. A number stays a number until its text
-  // is read, so a procedure answering a calculation does not format it for a caller that
-  // calculates with it.
-  Variable LastResult{u"それ"};
   StatementRecord CurrentStatement;  // a copy, for messages and the protection question
   int32_t CallDepth = 0;             // nesting of procedure bodies, against runaway recursion
 
@@ -93,10 +89,17 @@ class Wgt {
   // Plug-in classes registered under kind words (利用); renewed at every run.
   NameTable<ustring> CollPlugin;
 
-  VariableTable GlobalVariables;
-  std::unique_ptr<VariableTable> LocalVariables;  // present while a procedure has locals
-
   RunContext Context;
+
+  // What the families close at the end of a run (the channel; windows, menus, plug-ins and media
+  // as they arrive), installed by the host.
+  std::vector<void (*)()> RunEndHooks;
+  // What the waits poll besides the window events (the channel), installed by the host.
+  struct EventSource {
+    bool (*active)();
+    void (*poll)();
+  };
+  std::vector<EventSource> EventSources;
 
  private:
   void ResetRuntime();

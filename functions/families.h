@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 
@@ -15,7 +15,5 @@ extern const std::span<const FunctionRow> kNumberFunctionTable;
 extern const std::span<const FunctionRow> kDateFunctionTable;
 extern const std::span<const FunctionRow> kSystemFunctionTable;
 extern const std::span<const FunctionRow> kEncodingFunctionTable;
-extern const std::span<const FunctionRow> kFileFunctionTable;
-extern const std::span<const FunctionRow> kHttpFunctionTable;
 
 }  // namespace wagora

@@ -2,50 +2,19 @@
 #include "functions/function_table.h"
 
 #include <memory>
-#include <span>
 #include <unordered_map>
 
 #include "base/resources.h"
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/wgt.h"
-#include "functions/families.h"
-#include "functions/vocabulary.h"
+#include "prepare/binding.h"
 #include "values/number.h"
 
 namespace wagora {
 
 namespace {
-
 constexpr int kAnswerWords = 205;
-
-// Every family that serves functions. A vocabulary row that no family serves yet is not
-// registered, so its name reads as "not a function" rather than as an empty value.
-const std::span<const FunctionRow> kFunctionFamilies[] = {
-    kBasicFunctionTable,  kDictionaryFunctionTable, kStringFunctionTable, kArrayFunctionTable,
-    kNumberFunctionTable, kDateFunctionTable,       kSystemFunctionTable, kEncodingFunctionTable,
-    kFileFunctionTable,   kHttpFunctionTable,
-};
-
 }  // namespace
-
-FunctionHandler FindFunctionHandler(ustring_view key) {
-  for (const auto& family : kFunctionFamilies) {
-    for (const FunctionRow& row : family) {
-      if (row.key == key) return row.handler;
-    }
-  }
-  return nullptr;
-}
-
-void BuildFunctionTable(CommandTableType& table) {
-  for (size_t i = 0; i < kFunctionVocabularySize; ++i) {
-    const VocabularyRow& row = kFunctionVocabulary[i];
-    if (const FunctionHandler handler = FindFunctionHandler(row.handlerKey)) {
-      RegisterEntries(table, handler, row.names, row.count, row.particles);
-    }
-  }
-}
 
 // Arguments bound to a function's particles depend only on the argument text: bound once per
 // text and joined with commas as the handler reads them.

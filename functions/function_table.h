@@ -1,25 +1,12 @@
-// The function table and the call of a built-in function from an expression.
+// The call of a built-in function from an expression.
 #pragma once
 
 #include <cstdint>
 
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 #include "values/local_ref.h"
 
 namespace wagora {
-
-// Registers every function whose family is built, in the vocabulary's order.
-void BuildFunctionTable(CommandTableType& table);
-
-// The handler serving a vocabulary key, or nullptr while its family is not built.
-FunctionHandler FindFunctionHandler(ustring_view key);
-
-// What a call of a function by one name with one argument text found: the entry (valid while
-// the table's version stays the same) and the argument text bound to its particles.
-struct FunctionSite {
-  CommandTableType::Site entry;
-  LocalRef<const ustring> arguments;  // bound for `entry`
-};
 
 // Calls the function `name` with its argument text; `notFound` is set when there is no such
 // function (nor one of the answer words). A caller that calls with the same name and argument

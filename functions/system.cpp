@@ -1,10 +1,8 @@
 // System functions: message and input boxes, the run and its errors, the screen, mouse, keyboard
 // and clipboard, the operating system and the desktop's programs and fonts.
-#include "commands/channel.h"
 #include "encoding/cp932.h"
 #include "engine/wgt.h"
 #include "functions/families.h"
-#include "functions/system_settings.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/fonts.h"
@@ -58,10 +56,6 @@ void InputFunction(ustring& result, const ustring& arguments) {
   pieces.resize(3);
   const ustring& title = pieces[2].empty() ? engine.Title() : pieces[2];
   result = engine.Ui().InputBox(pieces[0], title, pieces[1]);
-}
-
-void ChannelMessageFunction(ustring& result, const ustring&) {
-  result = LastChannelMessage();
 }
 
 // "1.2." and the revision: the version the build declares, the same that --version prints.
@@ -250,7 +244,6 @@ void ActiveWindowFunction(ustring& result, const ustring&) {
 const FunctionRow kRows[] = {
     {u"質問", AskFunction},
     {u"入力", InputFunction},
-    {u"プログラム間メッセージ", ChannelMessageFunction},
     {u"Wgtのバージョン", VersionFunction},
     {u"Wgtの最終更新日", LastUpdatedFunction},
     {u"キー状態", KeyStateFunction},
@@ -271,15 +264,11 @@ const FunctionRow kRows[] = {
     {u"エラー番号", ErrorNumberFunction},
     {u"エラーファイル", ErrorFileFunction},
     {u"エラー行", ErrorLineFunction},
-    {u"設定", SettingFunction},
-    {u"設定ファイル", SettingsFileFunction},
     {u"画面のマウスの横", ScreenMouseXFunction},
     {u"画面のマウスの縦", ScreenMouseYFunction},
     {u"起動中プログラム一覧", ProgramListFunction},
     {u"フォント一覧", FontListFunction},
     {u"アクティブウィンドウの名前", ActiveWindowFunction},
-    {u"レジストリのサブキー一覧", RegistrySubkeysFunction},
-    {u"レジストリの値一覧", RegistryValuesFunction},
     {u"今の位置", ScriptFolderFunction},
     {u"アプリのファイル名", ScriptFileNameFunction},
 };

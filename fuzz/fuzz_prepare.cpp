@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/script_text.h"
 #include "engine/wgt.h"
-#include "host/script_text.h"
+#include "host/compose.h"
 #include "prepare/prepare.h"
 
 namespace {
@@ -46,6 +47,8 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static QuietWindowSystem ui;
   static wagora::Wgt engine(ui);
+  static const bool composed = (wagora::ComposeEngine(engine), true);
+  (void)composed;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   wagora::ProgramUnit unit;
   unit.Statements = wagora::Prepare(wagora::DecodeScriptBytes(bytes));

@@ -16,8 +16,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/script_text.h"
 #include "engine/wgt.h"
-#include "host/script_text.h"
+#include "host/compose.h"
 #include "platform/headless/headless_window_system.h"
 
 namespace {
@@ -125,6 +126,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static BudgetedWindowSystem ui;
   static wagora::Wgt engine(ui);
+  static const bool composed = (wagora::ComposeEngine(engine), true);
+  (void)composed;
   // External routines are called with whatever arguments a script gives them: a crash there is
   // the routine's, not the runtime's, so the fuzzed scripts never call one.
   static const bool sandboxed = [] {

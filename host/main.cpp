@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/script_text.h"
 #include "engine/wgt.h"
+#include "host/compose.h"
 #include "host/packaging.h"
-#include "host/script_text.h"
 #include "platform/os.h"
 #include "platform/window_system.h"
 #include "wagora_version.h"
@@ -93,6 +94,7 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
   SetUpLocale();
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
   Wgt engine(*ui);
+  ComposeEngine(engine);
   engine.RunMode = kRunModeRuntime;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
   SetUpLocale();
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
   Wgt engine(*ui);
+  ComposeEngine(engine);
   engine.RunMode = kRunModeRuntime;
 
   if (script.empty()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error_report.h"
 #include "base/text.h"
 #include "platform/key_stroke.h"
 
@@ -19,10 +20,10 @@ inline constexpr int kButtonsAbortRetryIgnore = 2;
 inline constexpr int kButtonsYesNoCancel = 3;
 inline constexpr int kButtonsYesNo = 4;
 inline constexpr int kButtonsRetryCancel = 5;
-inline constexpr int kIconError = 16;
-inline constexpr int kIconQuestion = 32;
-inline constexpr int kIconWarning = 48;
-inline constexpr int kIconInformation = 64;
+inline constexpr int kIconError = wagora::kIconError;
+inline constexpr int kIconQuestion = wagora::kIconQuestion;
+inline constexpr int kIconWarning = wagora::kIconWarning;
+inline constexpr int kIconInformation = wagora::kIconInformation;
 
 // Button codes a message box answers with.
 inline constexpr int kAnswerOk = 1;

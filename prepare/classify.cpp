@@ -2,15 +2,16 @@
 #include <climits>
 #include <optional>
 
-#include "engine/binding.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "base/error_report.h"
+#include "prepare/binding.h"
 #include "prepare/prepare.h"
 #include "values/brackets.h"
 
 namespace wagora {
 
 namespace {
+
+const CommandTableType* settingTable = nullptr;
 
 constexpr ustring_view kOpeners = u"（(「［";
 constexpr ustring_view kClosers = u"）)」］";
@@ -95,7 +96,7 @@ StatementRecord Classify(ustring_view text) {
   }
   record.Verb = TrimBlanks(text.substr(0, sign - 1));
   record.Object = TrimBlanks(text.substr(sign - 1 + signLength));
-  if (const xxCmdData* setting = Engine().SettingTable.Find(record.Verb)) {
+  if (const xxCmdData* setting = settingTable ? settingTable->Find(record.Verb) : nullptr) {
     record.Kind = kKindAssignSetting;
     record.Handler = setting->FuncPnt;
   } else if (record.Verb.find(u'の') != ustring::npos) {
@@ -104,6 +105,10 @@ StatementRecord Classify(ustring_view text) {
     record.Kind = kKindAssignVariable;
   }
   return record;
+}
+
+void SetSettingTable(const CommandTableType* table) {
+  settingTable = table;
 }
 
 void AnalyseBlocks(ProgramUnit& unit) {

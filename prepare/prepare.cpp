@@ -1,7 +1,7 @@
 // Preparation of a script text: lines, comments, continuations and the bracket check.
 #include "prepare/prepare.h"
 
-#include "engine/errors.h"
+#include "base/error_report.h"
 #include "values/brackets.h"
 
 namespace wagora {

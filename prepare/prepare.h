@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/cmd_data.h"
 
 namespace wagora {
 
@@ -13,6 +13,10 @@ std::vector<StatementRecord> Prepare(ustring_view program);
 
 // Removes comments, joins continued lines and checks brackets, in place.
 void JoinLines(std::vector<ustring>& lines);
+
+// The setting table that classification reads: an assignment to one of its names is a setting.
+// The engine hands over its table before it prepares anything.
+void SetSettingTable(const CommandTableType* table);
 
 // Gives one prepared statement its kind and fills its record.
 StatementRecord Classify(ustring_view text);

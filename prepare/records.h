@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "values/cmd_data.h"
 #include "values/local_ref.h"
 #include "values/variable_site.h"
 
@@ -18,9 +19,6 @@ struct StatementRecord;
 
 // Frames found particles in `Marked`; never part of script text (preparation removes it).
 inline constexpr char16_t kParticleMark = u'\x03';
-
-// A command or setting handler. It receives the live record and the engine's run context.
-using CommandHandler = void (*)(StatementRecord& record, RunContext& context);
 
 // Statement kinds.
 enum StatementKind : int32_t {

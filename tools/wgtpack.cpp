@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/script_text.h"
+#include "engine/wgx_file.h"
 #include "host/packaging.h"
-#include "host/script_text.h"
-#include "host/wgx_file.h"
 #include "platform/atomic_file.h"
 #include "platform/elf_image.h"
 #include "platform/file_system.h"

@@ -8,14 +8,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/error_report.h"
 #include "base/resources.h"
-#include "engine/errors.h"
-#include "engine/nesting.h"
-#include "engine/procedures.h"
-#include "engine/wgt.h"
-#include "functions/function_table.h"
 #include "values/brackets.h"
 #include "values/calculate.h"
+#include "values/nesting.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -98,6 +95,14 @@ PlanMap& Plans() {
 
 const NameTableConstants* contextConstants = nullptr;
 PropertyReader propertyReader = nullptr;
+// Until the layers above install theirs, no name is a function or a procedure.
+FunctionCaller functionCaller = [](ustring_view, ustring_view, bool& notFound, FunctionSite*) {
+  notFound = true;
+  return ustring();
+};
+ProcedureCaller procedureCaller = [](ustring_view, ustring_view, ArgumentList*, ProcedureSite*) {
+  return false;
+};
 
 std::optional<double> ExactInteger(ustring_view text) {
   const auto number = ParseNumber(text);
@@ -332,7 +337,7 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
   }
   if (!plan.notAFunction) {
     bool notFound = false;
-    ustring result = CallFunction(name, args, notFound, &plan.function);
+    ustring result = functionCaller(name, args, notFound, &plan.function);
     if (!notFound) return result;
     plan.notAFunction = true;
   }
@@ -344,8 +349,7 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
   // as values is bounded by the limit of calls, not by the nesting of one expression.
   const int callerDepth = evaluationDepth;
   evaluationDepth = 0;
-  const bool called = CallProcedure(name, args, CallForm::kFunction, nullptr,
-                                    &plan.procedureArguments, &plan.procedure);
+  const bool called = procedureCaller(name, args, &plan.procedureArguments, &plan.procedure);
   evaluationDepth = callerDepth;
   if (called) {
     inLastResult = true;
@@ -386,7 +390,7 @@ ustring EvaluateWith(const Plan& plan) {
     case Plan::kResolve: {
       bool inLastResult = false;
       ustring value = Resolve(plan, inLastResult);
-      return inLastResult ? Engine().LastResult.Value() : value;
+      return inLastResult ? Values().LastResult.Value() : value;
     }
   }
   return plan.trimmed;
@@ -419,7 +423,7 @@ bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double
   if (plan.kind == Plan::kResolve) {
     bool inLastResult = false;
     const ustring value = Resolve(plan, inLastResult);
-    if (inLastResult) return Engine().LastResult.NumberInto(out);
+    if (inLastResult) return Values().LastResult.NumberInto(out);
     number = ParseNumber(value);
   } else {
     number = ParseNumber(EvaluateWith(plan));
@@ -449,7 +453,7 @@ void EvaluatePlannedInto(Variable& variable, const EvaluationPlan& plan, ustring
     }
     bool inLastResult = false;
     ustring value = Resolve(plan, inLastResult);
-    Variable& result = Engine().LastResult;
+    Variable& result = Values().LastResult;
     if (!inLastResult) {
       variable.Set(std::move(value));
     } else if (&variable != &result) {
@@ -551,6 +555,14 @@ void ClearContextConstants() {
   contextConstants = nullptr;
 }
 
+void SetFunctionCaller(FunctionCaller caller) {
+  functionCaller = caller;
+}
+
+void SetProcedureCaller(ProcedureCaller caller) {
+  procedureCaller = caller;
+}
+
 void SetPropertyReader(PropertyReader reader) {
   propertyReader = reader;
 }
@@ -558,6 +570,18 @@ void SetPropertyReader(PropertyReader reader) {
 void ClearEvaluationCache() {
   Plans().clear();
   ClearCalculationCache();
+}
+
+void AssignValue(ustring_view target, const ustring& valueText,
+                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
+  // A plan kept by the statement stays with it for good, though the value may run this same
+  // statement again; one found by its text is held here, as the cache may let it go meanwhile.
+  std::shared_ptr<const EvaluationPlan> held;
+  if (kept && !*kept) *kept = PlanEvaluation(valueText);
+  if (!kept) held = PlanEvaluation(valueText);
+  const EvaluationPlan& plan = kept ? **kept : *held;
+  if (TryQuickAssignment(target, plan, targetSite)) return;
+  StoreVariable(target, EvaluatePlanned(plan, valueText));
 }
 
 }  // namespace wagora

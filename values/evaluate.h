@@ -4,8 +4,9 @@
 #include <memory>
 #include <optional>
 
+#include "base/name_table.h"
 #include "base/text.h"
-#include "engine/name_table.h"
+#include "values/cmd_data.h"
 #include "values/number.h"
 #include "values/variable_site.h"
 
@@ -45,6 +46,16 @@ ustring EvaluateWithConstants(int tableNumber, ustring_view text);
 // Drops the named constants that are in scope (the colour reader evaluates without them).
 void ClearContextConstants();
 
+// What evaluation calls by name in the layers above, installed by them: functions by the
+// function table's convention, and procedures called as values (their result left in それ).
+// `site` and `kept` keep what the same call found and cut the time before.
+using FunctionCaller = ustring (*)(ustring_view name, ustring_view arguments, bool& notFound,
+                                   FunctionSite* site);
+using ProcedureCaller = bool (*)(ustring_view name, ustring_view arguments, ArgumentList* kept,
+                                 ProcedureSite* site);
+void SetFunctionCaller(FunctionCaller caller);
+void SetProcedureCaller(ProcedureCaller caller);
+
 // Object properties reach Evaluate through this hook once window objects exist: it answers
 // false when `name` is no object, so that evaluation goes on with procedures.
 using PropertyReader = bool (*)(ustring_view name, ustring_view args, ustring& value);
@@ -65,6 +76,13 @@ bool PlannedInteger(const EvaluationPlan& plan, double& out);
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.
 void EvaluateInto(Variable& variable, const ustring& text);
+
+// Assigns the value of `valueText` to `target` (an append is done in place).
+// `kept`, when given, holds the plan of `valueText` from one run of the statement to the next,
+// and `targetSite` what the target's name found.
+void AssignValue(ustring_view target, const ustring& valueText,
+                 std::shared_ptr<const EvaluationPlan>* kept = nullptr,
+                 VariableSite* targetSite = nullptr);
 
 // Forgets what was learned about texts (start of a run).
 void ClearEvaluationCache();

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "base/error_report.h"
 #include "encoding/cp932.h"
-#include "engine/errors.h"
 #include "values/number.h"
 #include "values/tables.h"
 

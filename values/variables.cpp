@@ -3,8 +3,7 @@
 
 #include <cmath>
 
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "base/error_report.h"
 #include "values/arguments.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
@@ -12,6 +11,8 @@
 #include "values/tables.h"
 
 namespace wagora {
+
+RunValues* currentValues = nullptr;
 
 namespace {
 
@@ -283,7 +284,7 @@ std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table) {
 VariableTable* localsInView = nullptr;
 
 void SwapLocals(std::unique_ptr<VariableTable>& table) {
-  Wgt& engine = Engine();
+  RunValues& engine = Values();
   engine.LocalVariables.swap(table);
   localsInView = engine.LocalVariables.get();
   LocalsReplaced();
@@ -293,12 +294,12 @@ Variable* FindVariable(ustring_view name) {
   if (localsInView) {
     if (Variable* local = localsInView->Find(name)) return local;
   }
-  return Engine().GlobalVariables.Find(name);
+  return Values().GlobalVariables.Find(name);
 }
 
 Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
   const VariableTable* locals = localsInView;
-  VariableTable& globals = Engine().GlobalVariables;
+  VariableTable& globals = Values().GlobalVariables;
   // Without locals the layout is the empty one, which has no number of its own: 1 stands for it.
   const uint64_t layout = locals ? locals->Layout() : 1;
   if (layout == 0 || layout != site.layout) {
@@ -321,7 +322,7 @@ Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
 }
 
 void ResetVariables() {
-  Wgt& engine = Engine();
+  RunValues& engine = Values();
   engine.GlobalVariables.Clear();
   engine.LocalVariables.reset();
   localsInView = nullptr;
@@ -391,13 +392,13 @@ void StoreNumberAnew(ustring_view name, double number, VariableSite* site) {
   }
   if (!variable) {
     variable = site ? FindVariable(name, *site) : FindVariable(name);
-    if (!variable) variable = &Engine().GlobalVariables.Obtain(name);
+    if (!variable) variable = &Values().GlobalVariables.Obtain(name);
   }
   variable->SetCalculated(number);
 }
 
 void StoreVariable(ustring_view target, ustring value) {
-  Wgt& engine = Engine();
+  RunValues& engine = Values();
   size_t open = target.find(u'（');
   if (open == ustring_view::npos) open = target.find(u'(');
   if (open == ustring_view::npos) {
@@ -504,13 +505,13 @@ void StoreVariable(ustring_view target, ustring value) {
   variable->Set(composed.empty() ? std::move(value) : std::move(composed));
 }
 
-void LocalVariablesSetting(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
+void DeclareLocals(ustring_view declared) {
+  RunValues& engine = Values();
   if (!engine.LocalVariables) {
     engine.LocalVariables = std::make_unique<VariableTable>();
     localsInView = engine.LocalVariables.get();
   }
-  ustring names = record.Object;
+  ustring names(declared);
   NormalizeSeparators(names);
   size_t begin = 0;
   while (true) {

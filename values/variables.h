@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/text.h"
-#include "prepare/records.h"
 #include "values/derived_index.h"
 #include "values/number.h"
 #include "values/variable_site.h"
@@ -194,8 +193,9 @@ std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table);
 // Empties the global table and drops the local one (start of a run).
 void ResetVariables();
 
-// The setting ここだけの変数: declares local variables.
-void LocalVariablesSetting(StatementRecord& record, RunContext& context);
+// Declares local variables of the running procedure: the names of a comma-separated list, up to
+// the first that is already there (the setting ここだけの変数).
+void DeclareLocals(ustring_view names);
 
 // While an assignment appends to a variable in place, a write to that variable by the pieces
 // being evaluated must see the old value: this keeps a copy of it at the first such write.
@@ -239,6 +239,24 @@ inline void Variable::SetCalculated(double number) {
   } else {
     SetNumberText(number);
   }
+}
+
+// What the values of a run keep: the global variables, the locals of the running procedure, それ,
+// and whether the run is stopping (nesting too deep stops it from here). The engine's object is
+// one; it makes itself the current one when it runs.
+struct RunValues {
+  VariableTable GlobalVariables;
+  std::unique_ptr<VariableTable> LocalVariables;  // present while a procedure has locals
+  // それ: the result of the last command or procedure. A number stays a number until its text
+  // is read, so a procedure answering a calculation does not format it for a caller that
+  // calculates with it.
+  Variable LastResult{u"それ"};
+  bool StopRequested = false;
+};
+
+extern RunValues* currentValues;
+inline RunValues& Values() {
+  return *currentValues;
 }
 
 }  // namespace wagora

@@ -1,5 +1,5 @@
 // Particle binding: framing, argument texts, call binding by particles and by position.
-#include "engine/binding.h"
+#include "prepare/binding.h"
 
 #include <gtest/gtest.h>
 

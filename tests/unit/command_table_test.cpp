@@ -1,5 +1,5 @@
 // The command and setting tables: order, aliases, counts, particles and handler keys.
-#include "commands/command_table.h"
+#include "host/command_table.h"
 
 #include <gtest/gtest.h>
 

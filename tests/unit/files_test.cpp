@@ -12,7 +12,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "functions/files_common.h"
+#include "commands/files_common.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/settings_store.h"

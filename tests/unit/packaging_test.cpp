@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "encoding/cp932.h"
-#include "host/wgx_file.h"
+#include "engine/wgx_file.h"
 #include "platform/elf_image.h"
 #include "platform/os.h"
 #include "tests/unit/test_support.h"

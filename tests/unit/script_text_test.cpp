@@ -1,5 +1,5 @@
 // Script files: encoding detection and line ends.
-#include "host/script_text.h"
+#include "engine/script_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "host/compose.h"
+
 namespace wagora::testing {
 
 ustring U(const std::string& utf8) {
@@ -11,6 +13,7 @@ ustring U(const std::string& utf8) {
 }
 
 EngineTest::EngineTest() {
+  ComposeEngine(engine);
   char pattern[] = "/tmp/wagora-test-XXXXXX";
   configFolder = mkdtemp(pattern);
   setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);

@@ -1,5 +1,5 @@
 // The command and setting tables: the vocabulary's rows in order, each with its family's handler.
-#include "commands/command_table.h"
+#include "host/command_table.h"
 
 #include <span>
 
@@ -20,9 +20,9 @@
 #include "engine/errors.h"
 #include "engine/external_commands.h"
 #include "engine/flow_commands.h"
+#include "engine/nested_scripts.h"
+#include "engine/procedures.h"
 #include "engine/progress.h"
-#include "host/nested_scripts.h"
-#include "values/variables.h"
 
 namespace wagora {
 

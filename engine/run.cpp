@@ -1,22 +1,18 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
-#include "commands/channel.h"
-#include "commands/command_table.h"
-#include "commands/system_commands.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/flow_commands.h"
-#include "engine/nesting.h"
+#include "engine/procedures.h"
 #include "engine/progress.h"
+#include "engine/script_text.h"
 #include "engine/wgt.h"
-#include "functions/function_table.h"
-#include "host/packaging.h"
-#include "host/script_text.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/settings_store.h"
 #include "prepare/prepare.h"
 #include "values/evaluate.h"
+#include "values/nesting.h"
 #include "values/profile_file.h"
 #include "values/random.h"
 #include "values/variables.h"
@@ -27,13 +23,13 @@ Wgt* currentEngine = nullptr;
 
 Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   currentEngine = this;
-  BuildCommandTable(CommandTable);
-  BuildFunctionTable(FunctionTable);
-  BuildSettingTable(SettingTable);
-  // 終了 is a flow command of the engine, but with ウィンドウズ it is a system request; and an
-  // accepted system request may end the process before a packaged program could remove its files.
-  SetShutDownHandler(ShutDownCommand);
-  SetEndingAcceptedHandler(RemoveAttachments);
+  currentValues = this;
+  SetErrorPresenter(PresentError);
+  SetSettingTable(&SettingTable);
+  SetProcedureCaller(
+      [](ustring_view name, ustring_view arguments, ArgumentList* kept, ProcedureSite* site) {
+        return CallProcedure(name, arguments, CallForm::kFunction, nullptr, kept, site);
+      });
   Context.Engine = this;
 }
 
@@ -81,12 +77,12 @@ void Wgt::ResetRuntime() {
 }
 
 void Wgt::TearDown() {
-  // Windows, menus, plug-ins and media close here as they arrive.
-  EndChannel();
+  for (const auto hook : RunEndHooks) hook();
 }
 
 void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
   currentEngine = this;
+  currentValues = this;
   if (!preserve) ErrorBoxShown = false;
   ReadProtectionSetting();
   if (!preserve) {

@@ -1,5 +1,5 @@
 // Reading the settings stores: the registry, settings files and the application settings.
-#include "functions/system_settings.h"
+#include "commands/settings_functions.h"
 
 #include <optional>
 #include <vector>
@@ -96,5 +96,18 @@ void RegistrySubkeysFunction(ustring& result, const ustring& arguments) {
 void RegistryValuesFunction(ustring& result, const ustring& arguments) {
   ListRegistry(result, arguments, false);
 }
+
+namespace {
+
+const FunctionRow kRows[] = {
+    {u"設定", SettingFunction},
+    {u"設定ファイル", SettingsFileFunction},
+    {u"レジストリのサブキー一覧", RegistrySubkeysFunction},
+    {u"レジストリの値一覧", RegistryValuesFunction},
+};
+
+}  // namespace
+
+const std::span<const FunctionRow> kSettingsFunctionTable(kRows);
 
 }  // namespace wagora

@@ -1,8 +1,8 @@
 // File functions that list and search: files, folders, whole trees, drives, and the special
 // folders of the user and the system.
+#include "commands/file_functions.h"
+#include "commands/files_common.h"
 #include "engine/errors.h"
-#include "functions/files_common.h"
-#include "functions/files_handlers.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"

@@ -1,5 +1,5 @@
 // Registration of table rows under each of their aliases.
-#include "engine/cmd_data.h"
+#include "values/cmd_data.h"
 
 #include <type_traits>
 

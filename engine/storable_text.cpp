@@ -1,5 +1,5 @@
 // Texts reduced to what code page 932 can store, for the packaged formats.
-#include "host/storable_text.h"
+#include "engine/storable_text.h"
 
 #include "encoding/cp932.h"
 

@@ -1,14 +1,14 @@
 // Code from elsewhere: 日本語処理 (a text as statements), 実行 (another script in this run),
 // 参照 (a library of procedures), 宣言 (new command names and external routines), 利用.
-#include "host/nested_scripts.h"
+#include "engine/nested_scripts.h"
 
-#include "engine/binding.h"
 #include "engine/errors.h"
 #include "engine/executor.h"
 #include "engine/procedures.h"
+#include "engine/script_text.h"
 #include "engine/wgt.h"
-#include "host/script_text.h"
-#include "host/wgx_file.h"
+#include "engine/wgx_file.h"
+#include "prepare/binding.h"
 #include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
@@ -98,7 +98,8 @@ void RunScriptCommand(StatementRecord& record, RunContext&) {
   // would run the wrong lines, so only this script's own procedures of unit 0 stay.
   std::vector<ustring> stale;
   engine.ProcedureTable.ForEach([&](const xxCmdData& entry) {
-    if (entry.Num == 0) stale.push_back(StartsWith(entry.Name, u"!") ? entry.Name.substr(1) : entry.Name);
+    if (entry.Num == 0)
+      stale.push_back(StartsWith(entry.Name, u"!") ? entry.Name.substr(1) : entry.Name);
     return false;
   });
   for (const ustring& key : stale) engine.ProcedureTable.Remove(key);
@@ -136,8 +137,8 @@ void DeclareCommand(StatementRecord& record, RunContext&) {
     if (const size_t open = newName.find(u'（'); open != ustring::npos) {
       parameters = StripEnclosing(ustring_view(newName).substr(open), u'（', u'）');
     }
-    const ustring script = u"終了\r\n手順は　!" + newName + u"\r\n" + object + u"で、" + parameters +
-                           u"を呼び出せ\r\n終わり";
+    const ustring script = u"終了\r\n手順は　!" + newName + u"\r\n" + object + u"で、" +
+                           parameters + u"を呼び出せ\r\n終わり";
     AppendUnit(engine, script, {});
     return;
   }

@@ -1,11 +1,11 @@
 // The floor of the native stack and the messages of nesting that goes too deep.
-#include "engine/nesting.h"
+#include "values/nesting.h"
 
 #include <algorithm>
 
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "base/error_report.h"
 #include "platform/os.h"
+#include "values/variables.h"
 
 namespace wagora {
 
@@ -24,7 +24,7 @@ constexpr size_t kMostReserve = 16 << 20;
 uintptr_t reportFloor = 0;
 
 void Stop(ErrorId id, ustring_view p1 = {}) {
-  Wgt& engine = Engine();
+  RunValues& engine = Values();
   // A stop already under way has been reported; the levels that unwind say nothing more.
   if (!engine.StopRequested) {
     const uintptr_t floor = stackFloor;

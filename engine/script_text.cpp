@@ -1,5 +1,5 @@
 // Script files: encoding detection and line-break normalisation.
-#include "host/script_text.h"
+#include "engine/script_text.h"
 
 #include "encoding/cp932.h"
 #include "platform/file_system.h"

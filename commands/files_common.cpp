@@ -1,6 +1,6 @@
 // Paths, wildcard patterns, listings and encoded text files shared by the file functions and
 // commands.
-#include "functions/files_common.h"
+#include "commands/files_common.h"
 
 #include <cerrno>
 

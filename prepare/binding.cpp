@@ -1,5 +1,5 @@
 // Argument binding by particles.
-#include "engine/binding.h"
+#include "prepare/binding.h"
 
 #include <optional>
 

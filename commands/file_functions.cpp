@@ -1,12 +1,12 @@
 // File functions: reading files (開け and its encoded forms), sizes, dates and attributes, cutting
 // paths, relative paths and byte-size texts; the family's table.
+#include "commands/file_functions.h"
+
 #include <cerrno>
 
 #include "base/resources.h"
+#include "commands/files_common.h"
 #include "engine/errors.h"
-#include "functions/families.h"
-#include "functions/files_common.h"
-#include "functions/files_handlers.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/os.h"

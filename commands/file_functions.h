@@ -1,9 +1,14 @@
 // Handlers of the file functions that live in their own files, for the family's one table.
 #pragma once
 
-#include "base/text.h"
+#include <span>
+
+#include "values/cmd_data.h"
 
 namespace wagora {
+
+// The function table of the file family.
+extern const std::span<const FunctionRow> kFileFunctionTable;
 
 // Listings and searches.
 void FileSearchFunction(ustring& result, const ustring& arguments);

@@ -5,11 +5,16 @@
 #include <memory>
 #include <vector>
 
-#include "engine/name_table.h"
-#include "prepare/records.h"
+#include "base/name_table.h"
 #include "values/local_ref.h"
+#include "values/variable_site.h"
 
 namespace wagora {
+
+struct RunContext;
+struct StatementRecord;
+// A command or setting handler. It receives the live record and the engine's run context.
+using CommandHandler = void (*)(StatementRecord& record, RunContext& context);
 
 // A function handler writes its value into `result` from its argument text.
 using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
@@ -21,19 +26,39 @@ struct FunctionCallMemo;
 struct ParameterList;
 
 struct xxCmdData {
-  ustring Name;                      // the alias the entry was registered under
-  int16_t Flags = 0;                 // number of arguments expected
-  std::vector<ustring> Joshi;        // particle list
-  CommandHandler FuncPnt = nullptr;  // commands and settings: the handler
+  ustring Name;                        // the alias the entry was registered under
+  int16_t Flags = 0;                   // number of arguments expected
+  std::vector<ustring> Joshi;          // particle list
+  CommandHandler FuncPnt = nullptr;    // commands and settings: the handler
   FunctionHandler Function = nullptr;  // functions: the handler
-  int32_t Body = 0;                  // procedures: index of the first body statement
-  ustring Value;                     // procedures: parameter text
-  int16_t Num = 0;                   // procedures: unit holding the body
+  int32_t Body = 0;                    // procedures: index of the first body statement
+  ustring Value;                       // procedures: parameter text
+  int16_t Num = 0;                     // procedures: unit holding the body
   mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
   mutable LocalRef<const ParameterList> Parameters;    // procedures: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;
+
+// What a call of a function by one name with one argument text found: the entry (valid while
+// the table's version stays the same) and the argument text bound to its particles.
+struct FunctionSite {
+  CommandTableType::Site entry;
+  LocalRef<const ustring> arguments;  // bound for `entry`
+};
+
+// Argument texts cut at their commas for a procedure that takes them by position, with the plan
+// of each text made at its first evaluation.
+struct EvaluationPlan;
+struct PositionalArgumentTexts {
+  std::vector<ustring> texts;
+  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
+  mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
+};
+using ArgumentList = LocalRef<const PositionalArgumentTexts>;
+
+// What a name found in the procedure table.
+using ProcedureSite = CommandTableType::Site;
 
 // Splits a comma-joined list; the empty text gives an empty list.
 std::vector<ustring> SplitList(ustring_view text);

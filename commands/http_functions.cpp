@@ -1,9 +1,9 @@
 // The function ＨＴＴＰでダウンロード: a web page fetched or posted to, decoded by its character
 // set.
+#include "commands/http.h"
 #include "commands/http_transfer.h"
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
-#include "functions/families.h"
 #include "platform/text_services.h"
 #include "values/arguments.h"
 #include "values/brackets.h"

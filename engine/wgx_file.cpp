@@ -1,5 +1,5 @@
 // Packaged script files (.wgx): the text layer, the byte scramble and the file reader.
-#include "host/wgx_file.h"
+#include "engine/wgx_file.h"
 
 #include <array>
 

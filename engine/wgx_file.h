@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/text.h"
-#include "host/storable_text.h"
+#include "engine/storable_text.h"
 
 namespace wagora {
 

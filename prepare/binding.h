@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "engine/cmd_data.h"
 #include "prepare/records.h"
+#include "values/cmd_data.h"
 #include "values/variables.h"
 
 namespace wagora {

@@ -1,0 +1,28 @@
+// The composition root: the only place that names every family.
+#include "host/compose.h"
+
+#include "commands/channel.h"
+#include "commands/system_commands.h"
+#include "engine/flow_commands.h"
+#include "functions/function_table.h"
+#include "host/command_table.h"
+#include "host/function_families.h"
+#include "host/packaging.h"
+#include "values/evaluate.h"
+
+namespace wagora {
+
+void ComposeEngine(Wgt& engine) {
+  BuildCommandTable(engine.CommandTable);
+  BuildFunctionTable(engine.FunctionTable);
+  BuildSettingTable(engine.SettingTable);
+  // 終了 is a flow command of the engine, but with ウィンドウズ it is a system request; and an
+  // accepted system request may end the process before a packaged program could remove its files.
+  SetShutDownHandler(ShutDownCommand);
+  SetEndingAcceptedHandler(RemoveAttachments);
+  engine.RunEndHooks.push_back(EndChannel);
+  engine.EventSources.push_back({ChannelEnabled, PollChannel});
+  SetFunctionCaller(CallFunction);
+}
+
+}  // namespace wagora
