@@ -2,8 +2,7 @@
 #include "commands/archive_sources.h"
 
 #include "encoding/cp932.h"
-#include "values/brackets.h"
-#include "values/tables.h"
+#include "engine/api.h"
 
 namespace wagora {
 

@@ -6,12 +6,9 @@
 #include <exception>
 
 #include "commands/archive_sources.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/archive.h"
 #include "platform/os.h"
-#include "prepare/binding.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -26,7 +23,7 @@ constexpr int kOptionTable = 202;
 constexpr size_t kListedProblems = 10;
 
 void PumpEvents() {
-  Engine().Ui().PumpEvents();
+  Ui().PumpEvents();
 }
 
 // The options of either command: option names joined by "＆" are concatenated. The switches were

@@ -6,16 +6,9 @@
 #include <optional>
 #include <unordered_map>
 
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/date_time.h"
 #include "platform/japanese_reading.h"
-#include "values/array_cells.h"
-#include "values/evaluate.h"
-#include "values/number.h"
-#include "values/random.h"
-#include "values/sort_orders.h"
-#include "values/tables.h"
-#include "values/variables.h"
 
 namespace wagora {
 
@@ -168,8 +161,7 @@ std::optional<SortOrder> OrderFor(ustring_view word, const std::vector<ustring_v
     return ShuffledOrder(keys.size());
   }
   if (word == u"日付順") return SelectionSortOrder(ValueRanks(keys, false, ReadDateKey), false);
-  if (word == u"小さい順")
-    return SelectionSortOrder(ValueRanks(keys, false, ParseNumber), false);
+  if (word == u"小さい順") return SelectionSortOrder(ValueRanks(keys, false, ParseNumber), false);
   if (word == u"大きい順") return SelectionSortOrder(ValueRanks(keys, true, ParseNumber), true);
   if (word == u"逆" || word == u"降順") return ReversedOrder(keys.size());
   if (word == u"名前順") return ShellSortOrder(TextRanks(keys));

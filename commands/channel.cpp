@@ -2,8 +2,7 @@
 #include "commands/channel.h"
 
 #include "encoding/cp932.h"
-#include "engine/procedures.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/channel_files.h"
 #include "platform/os.h"
 
@@ -68,9 +67,8 @@ void PollChannel() {
   state.lastTime = record->time;
   // The procedure is called like a statement's command: its を argument comes from the
   // statement that is waiting.
-  StatementRecord current = Engine().CurrentStatement;
   const ustring procedure = state.procedure;
-  CallProcedure(procedure, u"", CallForm::kCommand, &current);
+  RunProcedureAsCommandOf(procedure, CurrentStatement());
 }
 
 const ustring& LastChannelMessage() {

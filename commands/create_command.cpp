@@ -3,8 +3,7 @@
 #include "commands/create_command.h"
 
 #include "commands/files.h"
-#include "engine/errors.h"
-#include "prepare/binding.h"
+#include "engine/api.h"
 
 namespace wagora {
 

@@ -6,15 +6,11 @@
 
 #include "base/resources.h"
 #include "commands/files_common.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/evaluate.h"
-#include "values/number.h"
-#include "values/tables.h"
 
 namespace wagora {
 

@@ -2,14 +2,11 @@
 // folders of the user and the system.
 #include "commands/file_functions.h"
 #include "commands/files_common.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/number.h"
-#include "values/tables.h"
 
 namespace wagora {
 

@@ -7,15 +7,10 @@
 #include "commands/files_common.h"
 #include "commands/files_shell.h"
 #include "encoding/cp932.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -186,7 +181,7 @@ void OpenCommand(StatementRecord& record, RunContext&) {
 
 void CopyCommand(StatementRecord& record, RunContext&) {
   if (record.Target.empty()) {
-    Engine().Ui().SetClipboardText(EvaluateCopy(record.Object));
+    Ui().SetClipboardText(EvaluateCopy(record.Object));
     return;
   }
   ShellFileOperation(record, ShellOperation::kCopy);

@@ -4,7 +4,7 @@
 
 #include <span>
 
-#include "values/cmd_data.h"
+#include "engine/api.h"
 
 namespace wagora {
 

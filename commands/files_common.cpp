@@ -6,12 +6,10 @@
 
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/number.h"
-#include "values/tables.h"
 
 namespace wagora {
 

@@ -1,21 +1,18 @@
 // The file forms of 作れ: a folder, and a shortcut written as a desktop entry file.
 #include "commands/files.h"
 #include "commands/files_common.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/shortcut.h"
 #include "platform/text_services.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
 namespace {
 
-constexpr ustring_view kFolder = u"フォルダ";
+constexpr ustring_view kFolderWord = u"フォルダ";
 constexpr ustring_view kShortcut = u"ショートカット";
 
 // The link's file name: ".lnk" names a shortcut, and on this desktop a shortcut is a desktop entry.
@@ -57,7 +54,7 @@ bool CreateShortcut(StatementRecord& record) {
 // must not: both are reported, as is a name that is empty or that the file system refuses.
 void CreateFolder(const StatementRecord& record) {
   const ustring folder =
-      EvaluateCopy(TrimAllBlanks(ustring_view(record.Object).substr(kFolder.size())));
+      EvaluateCopy(TrimAllBlanks(ustring_view(record.Object).substr(kFolderWord.size())));
   const int error = platform::MakeFolder(platform::NativePath(folder));
   if (error == 0) return;
   const ustring why = folder.empty() ? u"フォルダ名が空です。" : platform::DescribeFileError(error);
@@ -68,7 +65,8 @@ void CreateFolder(const StatementRecord& record) {
 
 bool CreateFileForms(StatementRecord& record) {
   const ustring& object = record.Object;
-  if (StartsWith(object, kFolder) && ustring_view(object).substr(kFolder.size(), 3) != u"リスト") {
+  if (StartsWith(object, kFolderWord) &&
+      ustring_view(object).substr(kFolderWord.size(), 3) != u"リスト") {
     CreateFolder(record);
     return true;
   }

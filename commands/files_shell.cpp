@@ -5,14 +5,11 @@
 
 #include "commands/files_common.h"
 #include "commands/settings.h"
-#include "engine/errors.h"
-#include "engine/progress.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/desktop.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -185,8 +182,7 @@ void BackupCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> patterns = PatternsOf(source);
   if (patterns.empty()) patterns.push_back(u"*.*");
   const std::vector<ustring> items = AllFilesUnder(platform::NativePath(base), patterns);
-  Wgt& engine = Engine();
-  for (size_t i = 0; i < items.size() && !engine.StopRequested; ++i) {
+  for (size_t i = 0; i < items.size() && !StopRequested(); ++i) {
     const std::string from = platform::NativePath(base + items[i]);
     const std::string to = platform::NativePath(destination + items[i]);
     // Every missing level is made, not only the last: a folder without matching files of its own

@@ -2,7 +2,7 @@
 // バックアップ.
 #pragma once
 
-#include "prepare/records.h"
+#include "engine/api.h"
 
 namespace wagora {
 

@@ -5,14 +5,10 @@
 #include "base/resources.h"
 #include "commands/channel.h"
 #include "commands/key_notation.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -49,7 +45,7 @@ std::optional<int64_t> StartFromStatement(StatementRecord& record) {
   const platform::StartResult started = platform::StartProgram(words);
   switch (started.failure) {
     case platform::StartFailure::kNone:
-      Engine().LastResult.Set(IntToText(started.processId));
+      LastResult().Set(IntToText(started.processId));
       return started.processId;
     case platform::StartFailure::kNotFound:
       ShowCatalogueError(ErrorId::FileNotFound, kIconError, commandLine);
@@ -73,11 +69,10 @@ void LaunchCommand(StatementRecord& record, RunContext&) {
 void LaunchAndWaitCommand(StatementRecord& record, RunContext&) {
   const auto processId = StartFromStatement(record);
   if (!processId) return;
-  Wgt& engine = Engine();
-  while (!engine.StopRequested && !platform::ProcessExitCode(*processId)) {
-    engine.Ui().PumpEvents();
+  while (!StopRequested() && !platform::ProcessExitCode(*processId)) {
+    Ui().PumpEvents();
     PollChannel();
-    if (engine.StopRequested) break;
+    if (StopRequested()) break;
     platform::SleepMs(kWaitPollMs);
   }
 }
@@ -101,7 +96,7 @@ void SendCommand(StatementRecord& record, RunContext&) {
 }
 
 void ReportCommand(StatementRecord& record, RunContext&) {
-  if (Engine().RunMode != kRunModeDebugger) return;
+  if (RunMode() != kRunModeDebugger) return;
   RaiseHostCommand(u"報告", EvaluateCopy(record.Object));
 }
 
@@ -117,15 +112,14 @@ void RawCommand(StatementRecord& record, RunContext&) {
   const ustring_view target = WrittenWord(record.Target);
   if (target == u"MCI" || target == u"ＭＣＩ") {
     const ustring command = EvaluateCopy(record.Object);
-    Engine().LastResult.Set(SendMediaCommandString(command));
+    LastResult().Set(SendMediaCommandString(command));
   } else if (target == u"WGT" || target == u"ＷＧＴ") {
-    Engine().RunComnd(EvaluateCopy(record.Object));
+    RunStatement(EvaluateCopy(record.Object));
   }
 }
 
 // 「keys」を「program」へ入力.
 void SendKeysCommand(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
   const ustring keys = EvaluateCopy(record.Object);
   ustring problem;
   const auto strokes = ParseKeyNotation(keys, problem);
@@ -135,49 +129,47 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   }
   // An empty list of strokes asks whether keys can be sent at all: without a desktop that takes
   // them nothing may be activated either.
-  if (!engine.Ui().SendKeys({})) {
+  if (!Ui().SendKeys({})) {
     ShowCatalogueError(ErrorId::UnknownCause, kIconError,
                        u"この画面ではほかのプログラムへキーを送れません。");
     return;
   }
   if (!record.Target.empty()) {
     const ustring target = EvaluateCopy(record.Target);
-    engine.Ui().PumpEvents();
+    Ui().PumpEvents();
     const auto number = ParseNumber(target);
     const int64_t processId =
         number && *number >= 1 && *number <= 2147483647.0 ? static_cast<int64_t>(*number) : 0;
     // Keys meant for one program must never go to whichever window happens to be in front.
-    if (!engine.Ui().ActivateWindow(processId ? ustring() : target, processId)) {
+    if (!Ui().ActivateWindow(processId ? ustring() : target, processId)) {
       ShowCatalogueError(ErrorId::FileNotFound, kIconError, target);
       return;
     }
   }
-  engine.Ui().SendKeys(*strokes);
-  engine.Ui().PumpEvents();
+  Ui().SendKeys(*strokes);
+  Ui().PumpEvents();
 }
 
 // 「プログラム」を一時停止 pauses the run for the debugger; media pausing comes with the
 // media commands.
 void PauseProgramCommand(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
   if (WrittenWord(record.Object) != u"プログラム") return;
-  if (engine.RunMode != kRunModeDebugger) return;
+  if (RunMode() != kRunModeDebugger) return;
   RaiseHostCommand(u"報告", u"");
-  if (engine.RunState == kPaused) {
-    engine.RunState = kRunning;
+  if (RunPaused()) {
+    SetRunPaused(false);
   } else {
-    engine.RunState = kPaused;
+    SetRunPaused(true);
     RaiseHostCommand(u"中断", u"");
   }
 }
 
 void TitleSetting(StatementRecord& record, RunContext&) {
-  Engine().SetTitle(EvaluateCopy(record.Object));
+  SetTitle(EvaluateCopy(record.Object));
 }
 
 // A pointer is a number, a word of the pointer table, or the file of a cursor picture.
 void MouseCursorSetting(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
   const ustring value = EvaluateCopy(record.Object);
   int number = -1;
   if (const auto parsed = ParseNumber(value)) {
@@ -186,7 +178,7 @@ void MouseCursorSetting(StatementRecord& record, RunContext&) {
   } else if (const long word = LookupResourceNumber(kCursorWords, value); word >= 0) {
     number = static_cast<int>(word);
   } else if (value.size() > 3) {
-    if (!engine.Ui().SetScreenCursor(platform::kCursorCustom, platform::NativePath(value))) {
+    if (!Ui().SetScreenCursor(platform::kCursorCustom, platform::NativePath(value))) {
       ShowCatalogueError(ErrorId::FileNotFound, kIconError, value);
     }
     return;
@@ -195,7 +187,7 @@ void MouseCursorSetting(StatementRecord& record, RunContext&) {
     ShowCatalogueError(ErrorId::NotSpecifiedCorrectly, kIconError, u"マウスカーソル");
     return;
   }
-  engine.Ui().SetScreenCursor(number, {});
+  Ui().SetScreenCursor(number, {});
 }
 
 void WorkFolderSetting(StatementRecord& record, RunContext&) {
@@ -206,9 +198,8 @@ void WorkFolderSetting(StatementRecord& record, RunContext&) {
 }
 
 void StartupSettingsSetting(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
-  if (engine.RunMode != kRunModeDebugger) return;
-  engine.StartupArguments = EvaluateCopy(record.Object);
+  if (RunMode() != kRunModeDebugger) return;
+  SetStartupArguments(EvaluateCopy(record.Object));
 }
 
 const HandlerRow kCommands[] = {

@@ -7,11 +7,9 @@
 #include <string_view>
 
 #include "commands/http_transfer.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/atomic_file.h"
 #include "platform/os.h"
-#include "prepare/binding.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 

@@ -4,10 +4,8 @@
 #include "commands/http_transfer.h"
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
+#include "engine/api.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/brackets.h"
-#include "values/tables.h"
 
 namespace wagora {
 

@@ -2,12 +2,9 @@
 #include "commands/http_transfer.h"
 
 #include "encoding/cp932.h"
-#include "engine/errors.h"
-#include "engine/progress.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/http.h"
 #include "platform/os.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -58,11 +55,11 @@ platform::HttpRequest BaseRequest(ustring_view url, size_t maxBytes) {
   // piece; a stop of the script, asked for by either, ends the transfer.
   request.onPiece = [](uint64_t done, uint64_t length) {
     ReportProgress(static_cast<double>(done), static_cast<double>(length));
-    if (Engine().StopRequested) throw TransferStopped{};
+    if (StopRequested()) throw TransferStopped{};
   };
   request.onWait = [] {
-    Engine().Ui().PumpEvents();
-    return !Engine().StopRequested;
+    Ui().PumpEvents();
+    return !StopRequested();
   };
   return request;
 }
@@ -70,10 +67,10 @@ platform::HttpRequest BaseRequest(ustring_view url, size_t maxBytes) {
 }  // namespace
 
 BusyPointer::BusyPointer() {
-  Engine().Ui().SetBusyCursor(true);
+  Ui().SetBusyCursor(true);
 }
 BusyPointer::~BusyPointer() {
-  Engine().Ui().SetBusyCursor(false);
+  Ui().SetBusyCursor(false);
 }
 
 bool IsWebAddress(ustring_view url) {

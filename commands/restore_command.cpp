@@ -2,11 +2,9 @@
 #include "commands/restore_command.h"
 
 #include "encoding/base64_url.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/atomic_file.h"
 #include "platform/os.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -17,7 +15,7 @@ void RestoreCommand(StatementRecord& record, RunContext&) {
   if (!ConfirmProtected(kProtectFiles)) return;
   const ustring text = EvaluateCopy(record.Object);
   const ustring path = EvaluateCopy(record.Target);
-  const std::string bytes = DecodeBase64(text, [] { Engine().Ui().PumpEvents(); });
+  const std::string bytes = DecodeBase64(text, [] { Ui().PumpEvents(); });
   platform::WriteFileAtomically(platform::NativePath(path), bytes);
 }
 

@@ -3,13 +3,9 @@
 #include "commands/settings.h"
 
 #include "commands/settings_paths.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/settings_store.h"
 #include "platform/text_services.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
-#include "values/profile_file.h"
 
 namespace wagora {
 

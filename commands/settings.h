@@ -5,8 +5,7 @@
 
 #include <span>
 
-#include "prepare/records.h"
-#include "values/cmd_data.h"
+#include "engine/api.h"
 
 namespace wagora {
 

@@ -6,13 +6,9 @@
 
 #include "base/text.h"
 #include "commands/settings_paths.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/registry_listing.h"
 #include "platform/settings_store.h"
-#include "values/arguments.h"
-#include "values/evaluate.h"
-#include "values/profile_file.h"
-#include "values/tables.h"
 
 namespace wagora {
 

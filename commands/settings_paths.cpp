@@ -4,11 +4,8 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "platform/settings_store.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 

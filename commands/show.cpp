@@ -1,9 +1,7 @@
 // 表示: shows a text in a message box (windows and the task-tray balloon come with the GUI).
 #include "commands/show.h"
 
-#include "engine/wgt.h"
-#include "prepare/binding.h"
-#include "values/evaluate.h"
+#include "engine/api.h"
 
 namespace wagora {
 
@@ -24,9 +22,8 @@ void ShowCommand(StatementRecord& record, RunContext&) {
   BindExtraParticles(record, slots);
   ustring shown = object.empty() ? slots[0] : object;
   const ustring& kind = slots[1];
-  Wgt& engine = Engine();
   const ustring text = Evaluate(shown);
-  engine.Ui().MessageBox(text, engine.Title(), MessageBoxStyle(kind));
+  Ui().MessageBox(text, Title(), MessageBoxStyle(kind));
 }
 
 }  // namespace

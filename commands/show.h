@@ -3,7 +3,7 @@
 
 #include <span>
 
-#include "values/cmd_data.h"
+#include "engine/api.h"
 
 namespace wagora {
 

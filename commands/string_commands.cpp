@@ -2,12 +2,8 @@
 // match).
 #include "commands/string_commands.h"
 
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "platform/text_services.h"
-#include "prepare/binding.h"
-#include "values/evaluate.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -36,29 +32,27 @@ ustring JoinEscaped(const std::vector<ustring>& values) {
 // Every match, ignoring case.
 void PatternSearchCommand(StatementRecord& record, RunContext&) {
   const auto [pattern, subject] = PatternAndSubject(record);
-  Wgt& engine = Engine();
   std::vector<ustring> matches;
   if (const auto failure = platform::FindAllMatches(pattern, subject, true, matches)) {
-    engine.LastResult.Clear();
+    LastResult().Clear();
     ShowCatalogueError(ErrorId::InvalidPattern, kIconError, IntToText(failure->number));
     return;
   }
-  engine.LastResult.Set(JoinEscaped(matches));
+  LastResult().Set(JoinEscaped(matches));
 }
 
 // The groups of the first match, with case respected. No match empties the result quietly.
 void PatternSubmatchCommand(StatementRecord& record, RunContext&) {
   const auto [pattern, subject] = PatternAndSubject(record);
-  Wgt& engine = Engine();
   bool found = false;
   std::vector<ustring> groups;
   if (const auto failure = platform::FirstMatchGroups(pattern, subject, false, found, groups)) {
-    engine.LastResult.Clear();
+    LastResult().Clear();
     ShowCatalogueError(ErrorId::InvalidPattern, kIconError,
                        IntToText(failure->number) + u":" + failure->description);
     return;
   }
-  engine.LastResult.Set(found ? JoinEscaped(groups) : ustring());
+  LastResult().Set(found ? JoinEscaped(groups) : ustring());
 }
 
 const HandlerRow kRows[] = {

@@ -2,9 +2,9 @@
 // text that happens to hold that word can never restart the machine.
 #include "commands/system_commands.h"
 
-#include "engine/errors.h"
-#include "platform/system_power.h"
 #include "base/text.h"
+#include "engine/api.h"
+#include "platform/system_power.h"
 
 namespace wagora {
 

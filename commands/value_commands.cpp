@@ -3,14 +3,7 @@
 
 #include <cmath>
 
-#include "engine/errors.h"
-#include "engine/wgt.h"
-#include "prepare/binding.h"
-#include "values/brackets.h"
-#include "values/calculate.h"
-#include "values/evaluate.h"
-#include "values/tables.h"
-#include "values/variables.h"
+#include "engine/api.h"
 
 namespace wagora {
 
@@ -27,7 +20,7 @@ std::optional<int32_t> ReadInteger(ustring_view text, bool sixteenBits) {
 }
 
 void PutCommand(StatementRecord& record, RunContext&) {
-  if (Engine().SettingTable.Contains(record.Target)) {
+  if (IsSettingName(record.Target)) {
     ShowCatalogueError(ErrorId::AssignToCommand, kIconError, record.Target);
     return;
   }
@@ -35,9 +28,8 @@ void PutCommand(StatementRecord& record, RunContext&) {
 }
 
 void CalculateCommand(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
   const auto value = ReadVariable(record.Object);
-  engine.LastResult.SetCalculated(Calculate(value ? *value : record.Object));
+  LastResult().SetCalculated(Calculate(value ? *value : record.Object));
 }
 
 // 足せ adds in 16 bits; 引け subtracts a 32-bit amount. Either ends quietly when a value does not

@@ -11,6 +11,7 @@
 #include "platform/window_system.h"
 #include "prepare/binding.h"
 #include "prepare/records.h"
+#include "values/arguments.h"
 #include "values/array_cells.h"
 #include "values/brackets.h"
 #include "values/cmd_data.h"
@@ -82,6 +83,13 @@ bool IsSettingName(ustring_view name);
 // Runs the script's procedure `name` without arguments (events, the channel's receiver); false
 // when there is none.
 bool RunProcedureByName(ustring_view name);
+// Runs it as the command of `statement` would be run: its を argument comes from that statement.
+bool RunProcedureAsCommandOf(ustring_view name, const StatementRecord& statement);
+
+// ---- Calculation
+
+// The value of an arithmetic expression as 計算 reads it.
+double Calculate(ustring_view text);
 
 // ---- Conditions, as もし compares
 
@@ -113,7 +121,8 @@ bool EvaluateCondition(int mode, ustring_view text);
 
 // ---- Long operations
 
-// Reports how far a long operation has come, when the script asked for progress reports.
+// Reports item `done` of `total` of a long operation to the script's progress procedure, when it
+// set one (ProgressReportsOn).
 void ReportProgress(double done, double total);
 bool ProgressReportsOn();
 

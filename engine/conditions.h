@@ -3,37 +3,13 @@
 
 #include <span>
 
+#include "engine/api.h"
 #include "prepare/records.h"
 #include "values/cmd_data.h"
 
 namespace wagora {
 
 class Wgt;
-
-// Comparison modes of a condition.
-enum ConditionMode {
-  kEqual = 0,
-  kNotEqual = 1,
-  kGreater = 2,
-  kLess = 3,
-  kGreaterOrEqual = 4,
-  kLessOrEqual = 5,
-  kRange = 6,
-  kEitherOf = 7,
-  kExists = 10,
-  kUpperCase = 11,
-  kLowerCase = 12,
-  kHiragana = 13,
-  kKatakana = 14,
-  kHalfWidth = 15,
-  kFullWidth = 16,
-  kNumber = 17,
-  kNotNumber = 18,
-  kPattern = 19,
-  kObjectExists = 20,
-  kFile = 101,
-  kFolder = 102,
-};
 
 // Runs a もし statement whose text after もし and its separator is `object`.
 void ExecuteIf(Wgt& engine, const ustring& object);
@@ -42,9 +18,6 @@ void ExecuteIf(Wgt& engine, StatementRecord& record);
 
 // Forgets the もし statements worked out so far (start of a run).
 void ClearConditionCache();
-
-bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf);
-bool EvaluateCondition(int mode, ustring_view text);
 
 // Whether an object of that name exists; window objects plug in here.
 using ObjectExistsQuery = bool (*)(ustring_view name);

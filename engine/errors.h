@@ -4,6 +4,7 @@
 #include <array>
 
 #include "base/error_report.h"
+#include "engine/api.h"
 #include "platform/window_system.h"
 #include "prepare/records.h"
 
@@ -12,17 +13,6 @@ namespace wagora {
 // Shows a text under a catalogue message's number by the error mode; the presenter of reports.
 int PresentError(int number, ustring_view text, int icon, ustring_view p1, ustring_view word,
                  int line);
-
-// Protection categories of commands that change the computer.
-enum ProtectionCategory {
-  kProtectRegistry = 0,
-  kProtectFiles = 1,
-  kProtectSystem = 2,
-  kProtectExternal = 3,  // never refused
-};
-
-// Whether a guarded command may run; asks or refuses as the protection setting says.
-bool ConfirmProtected(int category);
 
 // Decodes the protection setting into the flags; false when the setting is corrupt.
 bool DecodeProtectionSetting(ustring_view setting, std::array<bool, 4>& flags);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/api.h"
 #include "prepare/records.h"
 #include "values/cmd_data.h"
 #include "values/local_ref.h"
@@ -23,9 +24,6 @@ inline constexpr int kMaxCallDepth = 2000;
 bool CallProcedure(ustring_view name, ustring_view arguments, CallForm form,
                    StatementRecord* record, ArgumentList* keptArguments = nullptr,
                    ProcedureSite* site = nullptr);
-
-// Runs a procedure without arguments for an event; false when there is none.
-bool RunProcedureByName(ustring_view name);
 
 // Runs a procedure body from its first statement to its 終わり.
 void RunBody(const xxCmdData& procedure);

@@ -1,16 +1,13 @@
 // Progress reports of long operations to the script's progress procedure (setting 処理状況).
 #pragma once
 
+#include "engine/api.h"
 #include "prepare/records.h"
 
 namespace wagora {
 
-// Reports item `done` of `total`: the progress procedure is called with "percent,done,total"
-// only when the whole percentage changed since the last report.
-void ReportProgress(double done, double total);
-
-// Whether a progress procedure is set.
-bool ProgressReportsOn();
+// ReportProgress and ProgressReportsOn are the engine API's. A report calls the progress
+// procedure with "percent,done,total" only when the whole percentage changed since the last one.
 
 // Switches progress reports off (start of a run).
 void ResetProgress();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/api.h"
 #include "platform/window_system.h"
 #include "prepare/records.h"
 #include "values/cmd_data.h"
@@ -12,29 +13,11 @@
 
 namespace wagora {
 
-// What the last error was and how errors are handled.
-struct ErrorInfoData {
-  ustring Message;         // the last message, substituted, without its location
-  int32_t Number = 0;      // the last error number
-  int16_t ErrorMode = 0;   // 0 show, 1 handler procedure (or ignore), 2 continue, 3 handler running
-  ustring ErrorProcedure;  // the script's error procedure
-  ustring Word;            // the text the error was about
-  int32_t Line = 0;
-  ustring File;
-};
-
 enum RunStateValue : int32_t {
   kRunning = 0,
   kIdle = 1,
   kPaused = 2,
   kCancelled = 3,  // the user chose Cancel in an error box
-};
-
-enum RunModeValue : int32_t {
-  kRunModeHosted = 0,
-  kRunModeDebugger = 1,
-  kRunModeRuntime = 2,
-  kRunModePackaged = 3,  // no location in error messages
 };
 
 class Wgt : public RunValues {

@@ -4,17 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/conditions.h"
-#include "engine/errors.h"
-#include "engine/progress.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "functions/arrays_edit.h"
 #include "functions/families.h"
-#include "values/arguments.h"
-#include "values/array_cells.h"
-#include "values/brackets.h"
-#include "values/number.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -131,17 +123,16 @@ void FilterFunction(ustring& result, const ustring& arguments) {
   const ustring condition = Arg(pieces, 1);
   std::vector<ustring_view> cells;
   if (!ReadColumn(table, ArgInt16(pieces, 2).value_or(0), cells)) return;
-  Wgt& engine = Engine();
   std::vector<size_t> found;
   const double last = static_cast<double>(cells.size() - 1);
   for (size_t i = 0; i < cells.size(); ++i) {
-    engine.LastResult.Set(UnescapeCell(cells[i]));
+    LastResult().Set(UnescapeCell(cells[i]));
     if (EvaluateCompoundCondition(condition, kEqual, false)) found.push_back(i + 1);
     ReportProgress(static_cast<double>(i), last);
   }
   ReportProgress(last, last);
   // A progress procedure may have changed それ; the last item stays, as after the last step.
-  engine.LastResult.Set(UnescapeCell(cells.back()));
+  LastResult().Set(UnescapeCell(cells.back()));
   result = JoinNumbers(found);
 }
 

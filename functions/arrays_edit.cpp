@@ -5,15 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/progress.h"
-#include "engine/wgt.h"
-#include "values/arguments.h"
-#include "values/array_cells.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
-#include "values/number.h"
-#include "values/tables.h"
+#include "engine/api.h"
 
 namespace wagora {
 
@@ -128,7 +120,7 @@ void InsertPiece(ustring& result, ustring_view text, ustring_view separator, ust
 
 // One cell of 配列処理: the expression's value with それ standing for the cell.
 ustring ProcessCell(ustring_view cell, ustring_view expression) {
-  Engine().LastResult.Set(UnescapeCell(cell));
+  LastResult().Set(UnescapeCell(cell));
   return EscapeCell(EvaluateCopy(expression));
 }
 
@@ -186,7 +178,6 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
   const ustring positionText = EvaluateCopy(ArgText(pieces, 1).value_or(ustring()));
   const ustring expression = TrimBlanks(ArgText(pieces, 2).value_or(ustring()));
   const Position position = ReadPosition(positionText);
-  Wgt& engine = Engine();
   const BusyPointerScope busy;
   NormalizeSeparators(array);
   ustring lastItem;
@@ -238,7 +229,7 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
       std::vector<ustring> cells = SplitCells(array);
       const double last = static_cast<double>(cells.size() - 1);
       for (size_t i = 0; i < cells.size(); ++i) {
-        engine.LastResult.Set(cells[i]);
+        LastResult().Set(cells[i]);
         lastItem = std::move(cells[i]);
         cells[i] = EvaluateCopy(body);
         ReportProgress(static_cast<double>(i), last);
@@ -249,7 +240,7 @@ void ArrayProcessFunction(ustring& result, const ustring& arguments) {
     }
   }
   // A progress procedure may have changed それ; the current item of the last step stays.
-  engine.LastResult.Set(std::move(lastItem));
+  LastResult().Set(std::move(lastItem));
 }
 
 }  // namespace wagora

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 
 namespace wagora {
 
@@ -11,8 +11,8 @@ namespace wagora {
 // operation ends (a failure inside an evaluation included).
 class BusyPointerScope {
  public:
-  BusyPointerScope() { Engine().Ui().SetBusyCursor(true); }
-  ~BusyPointerScope() { Engine().Ui().SetBusyCursor(false); }
+  BusyPointerScope() { Ui().SetBusyCursor(true); }
+  ~BusyPointerScope() { Ui().SetBusyCursor(false); }
   BusyPointerScope(const BusyPointerScope&) = delete;
   BusyPointerScope& operator=(const BusyPointerScope&) = delete;
 };

@@ -1,14 +1,20 @@
 // The last result and the two control characters: それ/応答, 改行/エンター, タブ.
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "functions/families.h"
 
 namespace wagora {
 
 namespace {
 
-void LastResultFunction(ustring& result, const ustring&) { result = Engine().LastResult.Value(); }
-void LineBreakFunction(ustring& result, const ustring&) { result = kCRLF; }
-void TabFunction(ustring& result, const ustring&) { result = u"\t"; }
+void LastResultFunction(ustring& result, const ustring&) {
+  result = LastResult().Value();
+}
+void LineBreakFunction(ustring& result, const ustring&) {
+  result = kCRLF;
+}
+void TabFunction(ustring& result, const ustring&) {
+  result = u"\t";
+}
 
 const FunctionRow kRows[] = {
     {u"応答", LastResultFunction},

@@ -3,15 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/api.h"
 #include "functions/families.h"
 #include "functions/format.h"
 #include "functions/locale_format.h"
 #include "platform/date_time.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/evaluate.h"
-#include "values/number.h"
 
 namespace wagora {
 

@@ -1,7 +1,6 @@
 // Dictionary functions: 辞書 (one value by key) and 辞書一覧 (the keys).
+#include "engine/api.h"
 #include "functions/families.h"
-#include "values/arguments.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -9,7 +8,8 @@ namespace {
 
 void DictionaryFunction(ustring& result, const ustring& arguments) {
   const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  result = DictionaryGet(ArgText(pieces, 0).value_or(ustring()), ArgText(pieces, 1).value_or(ustring()));
+  result =
+      DictionaryGet(ArgText(pieces, 0).value_or(ustring()), ArgText(pieces, 1).value_or(ustring()));
 }
 
 void DictionaryKeysFunction(ustring& result, const ustring& arguments) {

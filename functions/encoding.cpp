@@ -2,15 +2,11 @@
 #include "encoding/base64_url.h"
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
-#include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "functions/families.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/number.h"
-#include "values/tables.h"
 
 namespace wagora {
 
@@ -138,7 +134,7 @@ void RestoreFunction(ustring& result, const ustring& arguments) {
     if (!cells) return;
     bytes = *cells;
   } else if (word == u"ＢＡＳＥ６４") {
-    bytes = DecodeBase64(text, [] { Engine().Ui().PumpEvents(); });
+    bytes = DecodeBase64(text, [] { Ui().PumpEvents(); });
   }
   result = DecodeCp932(bytes);
 }

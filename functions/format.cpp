@@ -1,9 +1,8 @@
 // 書式: the formatting service applied to a value text.
 #include "functions/format.h"
 
+#include "engine/api.h"
 #include "functions/locale_format.h"
-#include "values/arguments.h"
-#include "values/number.h"
 
 namespace wagora {
 

@@ -2,16 +2,12 @@
 // logic, hexadecimal, colours from RGB and HLS, and the locale's percent and currency texts.
 #include <cmath>
 
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "functions/colour_space.h"
 #include "functions/families.h"
 #include "functions/locale_format.h"
 #include "platform/locale_numbers.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/evaluate.h"
-#include "values/number.h"
-#include "values/random.h"
 
 namespace wagora {
 

@@ -1,15 +1,10 @@
 // String functions: cutting, searching, measuring, repeating and converting texts, and the
 // pattern replacement. Positions and lengths count UTF-16 units from 1.
 #include "encoding/cp932.h"
-#include "engine/conditions.h"
-#include "engine/errors.h"
+#include "engine/api.h"
 #include "functions/families.h"
 #include "platform/japanese_reading.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
-#include "values/brackets.h"
-#include "values/evaluate.h"
-#include "values/number.h"
 
 namespace wagora {
 

@@ -1,7 +1,7 @@
 // System functions: message and input boxes, the run and its errors, the screen, mouse, keyboard
 // and clipboard, the operating system and the desktop's programs and fonts.
 #include "encoding/cp932.h"
-#include "engine/wgt.h"
+#include "engine/api.h"
 #include "functions/families.h"
 #include "platform/date_time.h"
 #include "platform/file_system.h"
@@ -10,10 +10,6 @@
 #include "platform/os.h"
 #include "platform/process.h"
 #include "platform/system_info.h"
-#include "values/arguments.h"
-#include "values/evaluate.h"
-#include "values/number.h"
-#include "values/tables.h"
 #include "wagora_version.h"
 
 namespace wagora {
@@ -33,10 +29,9 @@ ustring JoinWithCommas(const std::vector<ustring>& items) {
 
 // 質問（prompt, kind, title）: the kind may combine the words of the message-box table.
 void AskFunction(ustring& result, const ustring& arguments) {
-  Wgt& engine = Engine();
   std::vector<ustring> pieces = SplitArguments(arguments, false, 3);
   pieces.resize(3);
-  const ustring title = pieces[2].empty() ? engine.Title() : Evaluate(pieces[2]);
+  const ustring title = pieces[2].empty() ? Title() : Evaluate(pieces[2]);
   const ustring prompt = Evaluate(pieces[0]);
   int style = 0;
   if (!pieces[1].empty()) {
@@ -46,16 +41,15 @@ void AskFunction(ustring& result, const ustring& arguments) {
       kind = EvaluateWithConstants(kMessageBoxKinds, kind);
     style = ToInt32(RoundHalfEven(ToNumber(kind))).value_or(0);
   }
-  result = IntToText(engine.Ui().MessageBox(prompt, title, style));
+  result = IntToText(Ui().MessageBox(prompt, title, style));
 }
 
 // 入力（prompt, default, title）.
 void InputFunction(ustring& result, const ustring& arguments) {
-  Wgt& engine = Engine();
   std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
   pieces.resize(3);
-  const ustring& title = pieces[2].empty() ? engine.Title() : pieces[2];
-  result = engine.Ui().InputBox(pieces[0], title, pieces[1]);
+  const ustring& title = pieces[2].empty() ? Title() : pieces[2];
+  result = Ui().InputBox(pieces[0], title, pieces[1]);
 }
 
 // "1.2." and the revision: the version the build declares, the same that --version prints.
@@ -75,7 +69,7 @@ void LastUpdatedFunction(ustring& result, const ustring&) {
 
 // キー状態（key, modifiers）: a single character stands for the key of its code-page code.
 void KeyStateFunction(ustring& result, const ustring& arguments) {
-  platform::WindowSystem& ui = Engine().Ui();
+  platform::WindowSystem& ui = Ui();
   std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
   pieces.resize(2);
   const ustring& key = pieces[0];
@@ -103,7 +97,7 @@ void KeyStateFunction(ustring& result, const ustring& arguments) {
 // The start-up arguments as file names: cut at blanks outside double quotes, each name without
 // its enclosing quotes.
 void SelectedFilesFunction(ustring& result, const ustring&) {
-  const ustring& line = Engine().StartupArguments;
+  const ustring& line = StartupArguments();
   std::vector<ustring> names;
   ustring piece;
   bool quoted = false;
@@ -127,7 +121,7 @@ void SelectedFilesFunction(ustring& result, const ustring&) {
 }
 
 void RunModeFunction(ustring& result, const ustring&) {
-  switch (Engine().RunMode) {
+  switch (RunMode()) {
     case kRunModeHosted:
       result = u"WgtA";
       break;
@@ -146,33 +140,33 @@ void RunModeFunction(ustring& result, const ustring&) {
 }
 
 void TitleFunction(ustring& result, const ustring&) {
-  result = Engine().Title();
+  result = Title();
 }
 void PasteFunction(ustring& result, const ustring&) {
-  result = Engine().Ui().ClipboardText();
+  result = Ui().ClipboardText();
 }
 
 void ScreenWidthFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().Ui().ScreenSize().x);
+  result = IntToText(Ui().ScreenSize().x);
 }
 void ScreenHeightFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().Ui().ScreenSize().y);
+  result = IntToText(Ui().ScreenSize().y);
 }
 void ScreenMouseXFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().Ui().MousePosition().x);
+  result = IntToText(Ui().MousePosition().x);
 }
 void ScreenMouseYFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().Ui().MousePosition().y);
+  result = IntToText(Ui().MousePosition().y);
 }
 
 // Until windows keep pointers of their own, the current window's pointer is the screen's.
 void MouseCursorFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().Ui().ScreenCursor());
+  result = IntToText(Ui().ScreenCursor());
 }
 
 // The folder of the running script, as an absolute path ending in "/".
 void ScriptFolderFunction(ustring& result, const ustring&) {
-  std::string path = platform::NativePath(Engine().ScriptPath);
+  std::string path = platform::NativePath(ScriptPath());
   if (path.empty() || path.front() != '/') path = platform::CanonicalPath(path);
   const size_t slash = path.rfind('/');
   result =
@@ -180,7 +174,7 @@ void ScriptFolderFunction(ustring& result, const ustring&) {
 }
 
 void ScriptFileNameFunction(ustring& result, const ustring&) {
-  const ustring& path = Engine().ScriptPath;
+  const ustring& path = ScriptPath();
   const size_t cut = path.find_last_of(u"/\\");
   result = cut == ustring::npos ? path : path.substr(cut + 1);
 }
@@ -210,23 +204,23 @@ void RunningFunction(ustring& result, const ustring&) {
 }
 
 void CommandLineFunction(ustring& result, const ustring&) {
-  result = Engine().StartupArguments;
+  result = StartupArguments();
 }
 void ErrorMessageFunction(ustring& result, const ustring&) {
-  result = Engine().ErrorInfo.Message;
+  result = LastError().Message;
 }
 void ErrorNumberFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().ErrorInfo.Number);
+  result = IntToText(LastError().Number);
 }
 void ErrorFileFunction(ustring& result, const ustring&) {
-  result = Engine().ErrorInfo.File;
+  result = LastError().File;
 }
 void ErrorLineFunction(ustring& result, const ustring&) {
-  result = IntToText(Engine().ErrorInfo.Line);
+  result = IntToText(LastError().Line);
 }
 
 void ProgramListFunction(ustring& result, const ustring&) {
-  std::vector<ustring> titles = Engine().Ui().TopLevelWindowTitles();
+  std::vector<ustring> titles = Ui().TopLevelWindowTitles();
   for (ustring& title : titles) title = EscapeCell(title);
   result = JoinWithCommas(titles);
 }
@@ -236,7 +230,7 @@ void FontListFunction(ustring& result, const ustring&) {
 }
 
 void ActiveWindowFunction(ustring& result, const ustring&) {
-  result = Engine().Ui().ActiveWindowTitle();
+  result = Ui().ActiveWindowTitle();
   constexpr size_t kMaxTitle = 255;
   if (result.size() > kMaxTitle) result.resize(kMaxTitle);
 }

@@ -4,7 +4,7 @@
 #include "commands/channel.h"
 #include "commands/system_commands.h"
 #include "engine/flow_commands.h"
-#include "functions/function_table.h"
+#include "engine/function_call.h"
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"

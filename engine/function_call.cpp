@@ -1,5 +1,5 @@
 // The function table: registration in the language's order, and the calling convention.
-#include "functions/function_table.h"
+#include "engine/function_call.h"
 
 #include <memory>
 #include <unordered_map>
