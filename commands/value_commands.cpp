@@ -166,10 +166,10 @@ const HandlerRow kRows[] = {
 }  // namespace
 
 void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
+                 LocalRef<const EvaluationPlan>* kept, VariableSite* targetSite) {
   // A plan kept by the statement stays with it for good, though the value may run this same
   // statement again; one found by its text is held here, as the cache may let it go meanwhile.
-  std::shared_ptr<const EvaluationPlan> held;
+  EvaluationPlanRef held;
   if (kept && !*kept) *kept = PlanEvaluation(valueText);
   if (!kept) held = PlanEvaluation(valueText);
   const EvaluationPlan& plan = kept ? **kept : *held;

@@ -13,7 +13,7 @@ extern const std::span<const HandlerRow> kValueCommandTable;
 // `kept`, when given, holds the plan of `valueText` from one run of the statement to the next,
 // and `targetSite` what the target's name found.
 void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept = nullptr,
+                 LocalRef<const EvaluationPlan>* kept = nullptr,
                  VariableSite* targetSite = nullptr);
 
 }  // namespace wagora

@@ -40,9 +40,6 @@ void ExecuteIf(Wgt& engine, const ustring& object);
 // The same for a record's もし statement, whose plan the record keeps.
 void ExecuteIf(Wgt& engine, StatementRecord& record);
 
-// Forgets the もし statements worked out so far (start of a run).
-void ClearConditionCache();
-
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf);
 bool EvaluateCondition(int mode, ustring_view text);
 

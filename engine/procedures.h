@@ -22,7 +22,7 @@ inline constexpr int kMaxCallDepth = 2000;
 struct EvaluationPlan;
 struct PositionalArgumentTexts {
   std::vector<ustring> texts;
-  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
+  mutable std::vector<LocalRef<const EvaluationPlan>> plans;
   mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
 };
 using ArgumentList = LocalRef<const PositionalArgumentTexts>;

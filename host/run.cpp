@@ -19,6 +19,7 @@
 #include "values/evaluate.h"
 #include "values/profile_file.h"
 #include "values/random.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -67,8 +68,7 @@ void Wgt::ResetRuntime() {
   ClearContextConstants();
   ResetVariables();
   ProcedureTable.Clear();
-  ClearEvaluationCache();
-  ClearConditionCache();
+  ClearTextCaches();
   CollPlugin.Clear();
   ResetProgress();
   SetCurrentSettingsFile(u"");

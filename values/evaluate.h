@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "engine/name_table.h"
+#include "values/local_ref.h"
 #include "values/number.h"
 #include "values/variable_site.h"
 
@@ -28,8 +29,10 @@ inline double EvaluateToNumber(ustring_view text) {
 
 // How a text evaluates depends on the text alone: a caller that evaluates the same text again
 // and again may keep its plan and skip finding it by the text each time.
+// A plan is shared, and held by whoever uses it: what it runs may drop it from where it is kept.
 struct EvaluationPlan;
-std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text);
+using EvaluationPlanRef = LocalRef<const EvaluationPlan>;
+EvaluationPlanRef PlanEvaluation(const ustring& text);
 // The same value as EvaluateCopy(text), `text` being the text planned.
 ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text);
 // The number that value reads as into `out`, false when it reads as none; a procedure's result is
@@ -65,8 +68,5 @@ bool PlannedInteger(const EvaluationPlan& plan, double& out);
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.
 void EvaluateInto(Variable& variable, const ustring& text);
-
-// Forgets what was learned about texts (start of a run).
-void ClearEvaluationCache();
 
 }  // namespace wagora
