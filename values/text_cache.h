@@ -15,7 +15,8 @@ namespace wagora {
 // - What an entry holds depends on its text alone, so an entry is never wrong for its text. What
 //   depends on the state of the run (which variable, function or procedure a name finds) is not
 //   part of the entry's meaning: plans keep it at sites that check their stamp (values/stamp.h) at
-//   every use and look again once a table or the locals in view have changed.
+//   every use and look again once a table or the locals in view have changed, or they rely only
+//   on the tables fixed when the engine starts (the functions and answer words).
 // - Every cache is emptied at the start of each run (ClearTextCaches), so a run learns nothing
 //   from the program before it and the memory of that program is given back.
 // - A cache that holds kMostCachedTexts entries is emptied whole before the next one goes in: a
