@@ -1,20 +1,14 @@
 // Name-keyed tables: keys compare without regard to Latin letter case, iteration follows insertion.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "base/text.h"
+#include "base/stamp.h"
 
 namespace wagora {
-
-// A number no other change of any table ever had.
-inline uint64_t NextNameTableVersion() {
-  static uint64_t last = 0;
-  return ++last;
-}
 
 template <typename Entry>
 class NameTable {
@@ -24,7 +18,7 @@ class NameTable {
     if (index_.find(key) != index_.end()) return false;
     index_.emplace(ustring(key), entries_.size());
     entries_.push_back(std::make_unique<Entry>(std::move(entry)));
-    version_ = NextNameTableVersion();
+    version_ = NewStamp();
     return true;
   }
 
@@ -36,7 +30,7 @@ class NameTable {
   // What a key found (possibly nothing), valid while the table's version stays the same.
   struct Site {
     Entry* entry = nullptr;
-    uint64_t version = 0;
+    Stamp version = kNoStamp;
   };
   // Find, remembered at `site` for the next look-up of the same key there.
   Entry* Find(ustring_view key, Site& site) const {
@@ -56,18 +50,18 @@ class NameTable {
     for (auto& [name, position] : index_) {
       if (position > removed) --position;
     }
-    version_ = NextNameTableVersion();
+    version_ = NewStamp();
     return true;
   }
 
   void Clear() {
     index_.clear();
     entries_.clear();
-    version_ = NextNameTableVersion();
+    version_ = NewStamp();
   }
 
   // Moves on at every key added or removed: what Find answered stays the answer until then.
-  uint64_t Version() const { return version_; }
+  Stamp Version() const { return version_; }
 
   size_t Size() const { return entries_.size(); }
 
@@ -82,7 +76,7 @@ class NameTable {
  private:
   std::vector<std::unique_ptr<Entry>> entries_;
   std::unordered_map<ustring, size_t, FoldedHash, FoldedEqual> index_;
-  uint64_t version_ = NextNameTableVersion();
+  Stamp version_ = NewStamp();
 };
 
 }  // namespace wagora

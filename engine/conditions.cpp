@@ -2,7 +2,6 @@
 #include "engine/conditions.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
@@ -14,6 +13,7 @@
 #include "prepare/prepare.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -228,7 +228,7 @@ struct ConditionPlan {
   ustring lowText;  // range and alternatives
   ustring highText;
   // The plans of the texts above, kept so that each use evaluates them at once.
-  std::shared_ptr<const EvaluationPlan> left, right, low, high;
+  EvaluationPlanRef left, right, low, high;
 };
 
 ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
@@ -300,41 +300,44 @@ ConditionPlan MakeConditionPlan(int mode, ustring_view text) {
   return plan;
 }
 
-std::shared_ptr<const ConditionPlan> ConditionPlanFor(int mode, ustring_view text) {
-  static std::unordered_map<ustring, std::shared_ptr<const ConditionPlan>> plans;
-  ustring key(text);
-  key.push_back(static_cast<char16_t>(mode));
-  if (const auto it = plans.find(key); it != plans.end()) return it->second;
-  if (plans.size() >= 10000) plans.clear();
-  auto plan = std::make_shared<const ConditionPlan>(MakeConditionPlan(mode, text));
-  plans.emplace(std::move(key), plan);
-  return plan;
+// The key under which a text read in a mode is cached: the text with the mode after it, written
+// into `buffer`, which each caller keeps so that a look-up that finds its plan allocates nothing.
+ustring_view KeyWithMode(ustring& buffer, ustring_view text, int mode) {
+  buffer.assign(text);
+  buffer.push_back(static_cast<char16_t>(mode));
+  return buffer;
+}
+
+LocalRef<const ConditionPlan> ConditionPlanFor(int mode, ustring_view text) {
+  static TextCache<const ConditionPlan> plans;
+  static ustring key;
+  return plans.Get(KeyWithMode(key, text, mode), [&] {
+    return LocalRef<const ConditionPlan>::Make(MakeConditionPlan(mode, text));
+  });
 }
 
 // A condition text with its ［…］ groups (or as one condition), each group planned.
 struct CompoundPlan {
-  std::vector<std::shared_ptr<const ConditionPlan>> conditions;
+  std::vector<LocalRef<const ConditionPlan>> conditions;
   bool grouped = false;
 };
 
-std::shared_ptr<const CompoundPlan> CompoundPlanFor(ustring_view text, int mode) {
-  static std::unordered_map<ustring, std::shared_ptr<const CompoundPlan>> plans;
-  ustring key(text);
-  key.push_back(static_cast<char16_t>(mode));
-  if (const auto it = plans.find(key); it != plans.end()) return it->second;
-  auto plan = std::make_shared<CompoundPlan>();
-  const ustring first = ExtractBracketed(text, u'［', u'］');
-  if (first != text && !first.empty()) {
-    plan->grouped = true;
-    for (const ustring& group : Groups(text)) {
-      plan->conditions.push_back(ConditionPlanFor(mode, group));
+LocalRef<const CompoundPlan> CompoundPlanFor(ustring_view text, int mode) {
+  static TextCache<const CompoundPlan> plans;
+  static ustring key;
+  return plans.Get(KeyWithMode(key, text, mode), [&] {
+    auto plan = LocalRef<CompoundPlan>::Make();
+    const ustring first = ExtractBracketed(text, u'［', u'］');
+    if (first != text && !first.empty()) {
+      plan->grouped = true;
+      for (const ustring& group : Groups(text)) {
+        plan->conditions.push_back(ConditionPlanFor(mode, group));
+      }
+    } else {
+      plan->conditions.push_back(ConditionPlanFor(mode, text));
     }
-  } else {
-    plan->conditions.push_back(ConditionPlanFor(mode, text));
-  }
-  if (plans.size() >= 10000) plans.clear();
-  plans.emplace(std::move(key), plan);
-  return plan;
+    return plan;
+  });
 }
 
 bool EvaluatePlannedCondition(const ConditionPlan& plan);
@@ -359,7 +362,7 @@ struct IfStatementPlan {
   bool inverted = false;  // the block form written with でないなら
   ustring thenPart;
   ustring elsePart;
-  std::shared_ptr<const CompoundPlan> compound;
+  LocalRef<const CompoundPlan> compound;
   std::unique_ptr<StatementRecord> thenRecord;
   std::unique_ptr<StatementRecord> elseRecord;
 };
@@ -368,8 +371,8 @@ namespace {
 
 using IfPlan = IfStatementPlan;
 
-std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
-  auto plan = std::make_shared<IfPlan>();
+LocalRef<IfPlan> MakeIfPlan(const ustring& object) {
+  auto plan = LocalRef<IfPlan>::Make();
   ustring r = object;
   for (auto& c : r) {
     if (c == u'　') c = u' ';
@@ -432,25 +435,12 @@ std::shared_ptr<IfPlan> MakeIfPlan(const ustring& object) {
   return plan;
 }
 
-std::unordered_map<ustring, std::shared_ptr<IfPlan>>& IfPlans() {
-  static std::unordered_map<ustring, std::shared_ptr<IfPlan>> plans;
-  return plans;
-}
-
-std::shared_ptr<IfPlan> IfPlanFor(const ustring& object) {
-  auto& plans = IfPlans();
-  if (const auto it = plans.find(object); it != plans.end()) return it->second;
-  if (plans.size() >= 10000) plans.clear();
-  auto plan = MakeIfPlan(object);
-  plans.emplace(object, plan);
-  return plan;
+LocalRef<const IfPlan> IfPlanFor(const ustring& object) {
+  static TextCache<const IfPlan> plans;
+  return plans.Get(object, [&] { return MakeIfPlan(object); });
 }
 
 }  // namespace
-
-void ClearConditionCache() {
-  IfPlans().clear();
-}
 
 namespace {
 
@@ -483,7 +473,7 @@ void RunIf(Wgt& engine, const IfPlan& plan) {
 
 void ExecuteIf(Wgt& engine, const ustring& object) {
   // Held here: the statements it runs may empty the cache of plans.
-  const std::shared_ptr<IfPlan> plan = IfPlanFor(object);
+  const LocalRef<const IfPlan> plan = IfPlanFor(object);
   RunIf(engine, *plan);
 }
 
@@ -495,13 +485,13 @@ void ExecuteIf(Wgt& engine, StatementRecord& record) {
 
 bool EvaluateCompoundCondition(ustring_view text, int mode, bool anyOf) {
   // Held here: evaluating the conditions may run this same text again.
-  const std::shared_ptr<const CompoundPlan> plan = CompoundPlanFor(text, mode);
+  const LocalRef<const CompoundPlan> plan = CompoundPlanFor(text, mode);
   return EvaluateCompound(*plan, anyOf);
 }
 
 bool EvaluateCondition(int mode, ustring_view text) {
   // Held here: evaluating the operands may run this same condition again.
-  const std::shared_ptr<const ConditionPlan> plan = ConditionPlanFor(mode, text);
+  const LocalRef<const ConditionPlan> plan = ConditionPlanFor(mode, text);
   return EvaluatePlannedCondition(*plan);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unordered_map>
 
 #include "engine/errors.h"
 #include "engine/executor.h"
@@ -12,6 +11,7 @@
 #include "prepare/binding.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -28,7 +28,7 @@ struct ParameterList {
   bool distinctNames = false;      // no two names are the same name
   bool positional = false;
   // The layout of locals that hold exactly these parameters, in order.
-  uint64_t layout = NextTableStamp();
+  Stamp layout = NewStamp();
 };
 
 namespace {
@@ -58,25 +58,6 @@ std::vector<ProcedureParameter> ParseParameters(const ustring& text, bool& posit
   return parameters;
 }
 
-// Parameter lists and argument texts are cut once per text; calls in loops and recursion then
-// only look them up. An entry is shared, so a caller keeps it even when the cache is emptied by
-// the calls it makes itself.
-template <typename Value>
-class TextCache {
- public:
-  template <typename Make>
-  LocalRef<const Value> Get(ustring_view text, Make&& make) {
-    if (const auto it = entries_.find(text); it != entries_.end()) return it->second;
-    if (entries_.size() >= 20000) entries_.clear();
-    auto value = LocalRef<const Value>::Make(make());
-    entries_.emplace(ustring(text), value);
-    return value;
-  }
-
- private:
-  std::unordered_map<ustring, LocalRef<const Value>, TextHashExact, SameTextEqual> entries_;
-};
-
 PositionalArgumentTexts PositionalArgumentsAnew(ustring text) {
   NormalizeSeparators(text);
   PositionalArgumentTexts arguments;
@@ -93,24 +74,27 @@ PositionalArgumentTexts PositionalArgumentsAnew(ustring text) {
   return arguments;
 }
 
+// Parameter lists and argument texts are cut once per text; calls in loops and recursion then
+// only look them up.
 ArgumentList PositionalArguments(ustring_view text) {
-  static TextCache<PositionalArgumentTexts> cache;
-  return cache.Get(text, [&] { return PositionalArgumentsAnew(ustring(text)); });
+  static TextCache<const PositionalArgumentTexts> cache;
+  return cache.Get(text,
+                   [&] { return ArgumentList::Make(PositionalArgumentsAnew(ustring(text))); });
 }
 
 LocalRef<const ParameterList> Parameters(const ustring& text) {
-  static TextCache<ParameterList> cache;
+  static TextCache<const ParameterList> cache;
   return cache.Get(text, [&] {
-    ParameterList list;
-    list.parameters = ParseParameters(text, list.positional);
-    for (const auto& parameter : list.parameters) {
-      list.particles.push_back(parameter.particle);
-      list.names.push_back(parameter.name);
+    auto list = LocalRef<ParameterList>::Make();
+    list->parameters = ParseParameters(text, list->positional);
+    for (const auto& parameter : list->parameters) {
+      list->particles.push_back(parameter.particle);
+      list->names.push_back(parameter.name);
     }
     // Names are the same when a table of locals takes them for the same.
     VariableTable probe;
-    for (const ustring& name : list.names) probe.Obtain(name);
-    list.distinctNames = probe.Size() == list.names.size();
+    for (const ustring& name : list->names) probe.Obtain(name);
+    list->distinctNames = probe.Size() == list->names.size();
     return list;
   });
 }
@@ -152,7 +136,7 @@ bool BindPositional(Variable& local, const PositionalArgumentTexts& arguments, s
     local.CopyFrom(*variable);
     return true;
   }
-  std::shared_ptr<const EvaluationPlan>& plan = arguments.plans[k];
+  EvaluationPlanRef& plan = arguments.plans[k];
   if (!plan) plan = PlanEvaluation(argument);
   EvaluatePlannedInto(local, *plan, argument);
   return false;

@@ -15,6 +15,7 @@
 #include "values/nesting.h"
 #include "values/profile_file.h"
 #include "values/random.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -63,8 +64,7 @@ void Wgt::ResetRuntime() {
   ClearContextConstants();
   ResetVariables();
   ProcedureTable.Clear();
-  ClearEvaluationCache();
-  ClearConditionCache();
+  ClearTextCaches();
   CollPlugin.Clear();
   ResetProgress();
   SetCurrentSettingsFile(u"");

@@ -70,7 +70,7 @@ struct BindingMemo {
   std::optional<ustring> target;  // set only when a "へ"/"に" was found
   ustring verb;
   std::vector<ustring> parts;
-  std::vector<std::shared_ptr<const EvaluationPlan>> argPlans;  // made at the first evaluation
+  std::vector<EvaluationPlanRef> argPlans;           // made at the first evaluation
   bool marksKept = false;                            // binding left the marked text as it was
   const std::vector<ustring>* staticList = nullptr;  // a static list known to equal `particles`
 };

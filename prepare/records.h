@@ -56,10 +56,10 @@ struct StatementRecord {
   // The memo whose result Marked, Args and the fields bound hold now; whatever else changes
   // Marked or Args sets it back to null.
   const BindingMemo* BoundState = nullptr;
-  std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
-  std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
-  VariableSite TargetSite;                          // assignments: what Verb found
-  mutable int8_t LoopEnd = -1;  // whether Text ends a block loop; -1 not looked at yet
+  LocalRef<const IfStatementPlan> IfPlan;    // もし: made at the first run
+  LocalRef<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
+  VariableSite TargetSite;                   // assignments: what Verb found
+  mutable int8_t LoopEnd = -1;               // whether Text ends a block loop; -1 not looked at yet
 };
 
 struct ProgramUnit {

@@ -19,7 +19,7 @@ namespace {
 struct SplitText {
   ustring text;
   std::vector<ustring> pieces;
-  std::vector<std::shared_ptr<const EvaluationPlan>> plans;  // made at the first evaluation
+  std::vector<EvaluationPlanRef> plans;  // made at the first evaluation
 };
 
 LocalRef<SplitText> CutArguments(ustring_view text) {

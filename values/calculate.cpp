@@ -3,13 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "values/evaluate.h"
 #include "values/number.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -17,9 +15,9 @@ namespace wagora {
 // An operand evaluated at each use: a name, a call, a text.
 struct CalculationOperand {
   ustring text;
-  bool plainName = false;  // it can only be a name: looked up directly first
-  mutable std::shared_ptr<const EvaluationPlan> plan;  // kept once evaluated
-  mutable VariableSite site;                           // of a plain name
+  bool plainName = false;          // it can only be a name: looked up directly first
+  mutable EvaluationPlanRef plan;  // kept once evaluated
+  mutable VariableSite site;       // of a plain name
 };
 
 // One step of the postfix program. Operators and constants, most of a long expression, keep only
@@ -44,18 +42,9 @@ using Token = CalculationToken;
 using Operand = CalculationOperand;
 using Program = CalculationProgram;
 
-// Looked up by the text as written, without copying it.
-struct TextHash {
-  using is_transparent = void;
-  size_t operator()(ustring_view text) const { return std::hash<ustring_view>{}(text); }
-};
-
-using ProgramCache =
-    std::unordered_map<ustring, std::shared_ptr<const Program>, TextHash, std::equal_to<>>;
-
-ProgramCache& Cache() {
-  static ProgramCache cache;
-  return cache;
+TextCache<const Program>& Programs() {
+  static TextCache<const Program> programs;
+  return programs;
 }
 
 int Precedence(const ustring& token) {
@@ -175,7 +164,7 @@ bool IsPlainName(const ustring& token) {
   return !token.empty();
 }
 
-std::shared_ptr<const Program> Compile(ustring_view text) {
+LocalRef<const Program> Compile(ustring_view text) {
   const ustring spaced = TrimBlanks(Tokenise(Normalise(text)));
   std::vector<ustring> tokens;
   size_t begin = 0;
@@ -226,7 +215,7 @@ std::shared_ptr<const Program> Compile(ustring_view text) {
     emit(waiting.back().index);
     waiting.pop_back();
   }
-  auto program = std::make_shared<Program>();
+  auto program = LocalRef<Program>::Make();
   program->tokens.reserve(output.size());
   size_t operandCount = 0;
   for (ustring& text : output) {
@@ -305,22 +294,14 @@ bool Apply(int op, double left, double right, double& result) {
 
 }  // namespace
 
-void ClearCalculationCache() {
-  Cache().clear();
-}
-
-std::shared_ptr<const CalculationProgram> PrepareCalculation(ustring_view text) {
-  auto& cache = Cache();
-  if (const auto it = cache.find(text); it != cache.end()) return it->second;
-  auto program = Compile(text);
-  cache.emplace(ustring(text), program);
-  return program;
+LocalRef<const CalculationProgram> PrepareCalculation(ustring_view text) {
+  return Programs().Get(text, [&] { return Compile(text); });
 }
 
 double Calculate(ustring_view text) {
-  // Evaluating operands may run procedures that calculate too, and a new run may empty the
-  // cache: the program is held here.
-  const std::shared_ptr<const Program> program = PrepareCalculation(text);
+  // Evaluating operands may run procedures that calculate too, and so empty the cache: the
+  // program is held here.
+  const LocalRef<const Program> program = PrepareCalculation(text);
   return Calculate(*program);
 }
 

@@ -1,9 +1,8 @@
 // Arithmetic on expression texts, with each expression tokenised once per run.
 #pragma once
 
-#include <memory>
-
 #include "base/text.h"
+#include "values/local_ref.h"
 
 namespace wagora {
 
@@ -13,10 +12,7 @@ double Calculate(ustring_view text);
 // An expression converted once, for callers that keep it beside their own plan instead of
 // finding it again by its text.
 struct CalculationProgram;
-std::shared_ptr<const CalculationProgram> PrepareCalculation(ustring_view text);
+LocalRef<const CalculationProgram> PrepareCalculation(ustring_view text);
 double Calculate(const CalculationProgram& program);
-
-// Empties the cache of converted expressions (start of a run).
-void ClearCalculationCache();
 
 }  // namespace wagora

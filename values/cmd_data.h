@@ -52,7 +52,7 @@ struct FunctionSite {
 struct EvaluationPlan;
 struct PositionalArgumentTexts {
   std::vector<ustring> texts;
-  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans;
+  mutable std::vector<LocalRef<const EvaluationPlan>> plans;
   mutable std::vector<VariableSite> sites;  // what each text finds as a variable name
 };
 using ArgumentList = LocalRef<const PositionalArgumentTexts>;

@@ -13,6 +13,7 @@
 #include "values/brackets.h"
 #include "values/calculate.h"
 #include "values/nesting.h"
+#include "values/text_cache.h"
 #include "values/variables.h"
 
 namespace wagora {
@@ -21,7 +22,7 @@ namespace wagora {
 struct EmbeddedPiece {
   ustring before;
   ustring inner;
-  mutable std::shared_ptr<const EvaluationPlan> plan;  // of `inner`, made at its first evaluation
+  mutable EvaluationPlanRef plan;  // of `inner`, made at its first evaluation
 };
 
 // How a text evaluates, worked out from the text alone.
@@ -33,17 +34,17 @@ struct EvaluationPlan {
   ustring value;    // kNumber: the value; kLiteral: the inner text; kInner: the inner expression
   std::vector<ustring> parts;  // kConcat: the parts, each evaluated on its own
   // kConcat: the plan of each part, made at its first evaluation.
-  mutable std::vector<std::shared_ptr<const EvaluationPlan>> partPlans;
+  mutable std::vector<EvaluationPlanRef> partPlans;
   bool literal = false;               // kEmbed: the text is a literal
   std::vector<EmbeddedPiece> embeds;  // kEmbed: each "［］" in order, with the text before it
   ustring embedTail;                  // kEmbed: the text after the last one
   ustring name;                       // kResolve
   ustring args;
-  std::shared_ptr<const CalculationProgram> program;  // kArithmetic
-  mutable ArgumentList procedureArguments;            // kResolve: args cut for a procedure
-  mutable VariableSite site;                          // kResolve: what the name finds
-  mutable ProcedureSite procedure;                    // kResolve: the procedure it names
-  mutable FunctionSite function;                      // kResolve: the function it names
+  LocalRef<const CalculationProgram> program;  // kArithmetic
+  mutable ArgumentList procedureArguments;     // kResolve: args cut for a procedure
+  mutable VariableSite site;                   // kResolve: what the name finds
+  mutable ProcedureSite procedure;             // kResolve: the procedure it names
+  mutable FunctionSite function;               // kResolve: the function it names
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
@@ -80,16 +81,10 @@ struct DepthGuard {
 constexpr ustring_view kOperators = u"＋－＊×／÷＾％￥+-*/^%\\";
 
 using Plan = EvaluationPlan;
-using PlanPointer = std::shared_ptr<const Plan>;
+using PlanPointer = EvaluationPlanRef;
 
-// Texts longer than this are planned at each use rather than remembered.
-constexpr size_t kLongestRememberedText = 2048;
-constexpr size_t kMostRememberedTexts = 100000;
-
-using PlanMap = std::unordered_map<ustring, PlanPointer, TextHashExact, SameTextEqual>;
-
-PlanMap& Plans() {
-  static PlanMap plans;
+TextCache<const Plan>& Plans() {
+  static TextCache<const Plan> plans;
   return plans;
 }
 
@@ -184,7 +179,7 @@ std::vector<ustring> SplitAt(const ustring& text, const std::vector<size_t>& joi
 }
 
 PlanPointer MakePlan(const ustring& original) {
-  auto plan = std::make_shared<Plan>();
+  auto plan = LocalRef<Plan>::Make();
   // A number is its own value, as written; "(5)" and "（5）" lose their brackets.
   if (original.size() >= 2 && ((original.front() == u'(' && original.back() == u')') ||
                                (original.front() == u'（' && original.back() == u'）'))) {
@@ -282,19 +277,13 @@ PlanPointer MakePlan(const ustring& original) {
 }
 
 PlanPointer PlanFor(const ustring& text) {
-  if (text.size() > kLongestRememberedText) return MakePlan(text);
-  auto& plans = Plans();
-  if (const auto it = plans.find(text); it != plans.end()) return it->second;
-  if (plans.size() >= kMostRememberedTexts) plans.clear();
-  PlanPointer plan = MakePlan(text);
-  plans.emplace(text, plan);
-  return plan;
+  return Plans().Get(text, [&] { return MakePlan(text); });
 }
 
 ustring EvaluateWith(const Plan& plan);
 
 // The value of a planned text as Evaluate gives it, with the plan made once and kept in `kept`.
-ustring EvaluateKept(const ustring& text, std::shared_ptr<const Plan>& kept) {
+ustring EvaluateKept(const ustring& text, PlanPointer& kept) {
   if (TooDeep()) return {};
   DepthGuard guard;
   if (!kept) kept = PlanFor(text);
@@ -406,7 +395,7 @@ ustring Evaluate(ustring& text) {
   return EvaluateWith(*plan);
 }
 
-std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text) {
+EvaluationPlanRef PlanEvaluation(const ustring& text) {
   return PlanFor(text);
 }
 
@@ -567,16 +556,11 @@ void SetPropertyReader(PropertyReader reader) {
   propertyReader = reader;
 }
 
-void ClearEvaluationCache() {
-  Plans().clear();
-  ClearCalculationCache();
-}
-
-void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
+void AssignValue(ustring_view target, const ustring& valueText, EvaluationPlanRef* kept,
+                 VariableSite* targetSite) {
   // A plan kept by the statement stays with it for good, though the value may run this same
   // statement again; one found by its text is held here, as the cache may let it go meanwhile.
-  std::shared_ptr<const EvaluationPlan> held;
+  EvaluationPlanRef held;
   if (kept && !*kept) *kept = PlanEvaluation(valueText);
   if (!kept) held = PlanEvaluation(valueText);
   const EvaluationPlan& plan = kept ? **kept : *held;

@@ -7,6 +7,7 @@
 #include "base/name_table.h"
 #include "base/text.h"
 #include "values/cmd_data.h"
+#include "values/local_ref.h"
 #include "values/number.h"
 #include "values/variable_site.h"
 
@@ -29,8 +30,10 @@ inline double EvaluateToNumber(ustring_view text) {
 
 // How a text evaluates depends on the text alone: a caller that evaluates the same text again
 // and again may keep its plan and skip finding it by the text each time.
+// A plan is shared, and held by whoever uses it: what it runs may drop it from where it is kept.
 struct EvaluationPlan;
-std::shared_ptr<const EvaluationPlan> PlanEvaluation(const ustring& text);
+using EvaluationPlanRef = LocalRef<const EvaluationPlan>;
+EvaluationPlanRef PlanEvaluation(const ustring& text);
 // The same value as EvaluateCopy(text), `text` being the text planned.
 ustring EvaluatePlanned(const EvaluationPlan& plan, ustring_view text);
 // The number that value reads as into `out`, false when it reads as none; a procedure's result is
@@ -80,11 +83,7 @@ void EvaluateInto(Variable& variable, const ustring& text);
 // Assigns the value of `valueText` to `target` (an append is done in place).
 // `kept`, when given, holds the plan of `valueText` from one run of the statement to the next,
 // and `targetSite` what the target's name found.
-void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept = nullptr,
+void AssignValue(ustring_view target, const ustring& valueText, EvaluationPlanRef* kept = nullptr,
                  VariableSite* targetSite = nullptr);
-
-// Forgets what was learned about texts (start of a run).
-void ClearEvaluationCache();
 
 }  // namespace wagora

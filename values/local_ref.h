@@ -3,9 +3,21 @@
 #pragma once
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 
 namespace wagora {
+
+namespace local_ref_detail {
+
+// The count beside the value, alike for every T so that a reference to T can become a reference
+// to const T without a new box.
+struct Counted {
+  long count = 1;
+  void (*destroy)(Counted*);
+};
+
+}  // namespace local_ref_detail
 
 // Like std::shared_ptr, with a plain count: taking and dropping a reference is an increment and
 // a decrement instead of two atomic operations, which matters on paths that run per call. Never
@@ -29,6 +41,13 @@ class LocalRef {
   LocalRef(const LocalRef& other) : count_(other.count_), value_(other.value_) {
     if (count_) ++count_->count;
   }
+  // A reference to a value as a reference to the same value made const: a plan is filled in
+  // through the first and shared through the second.
+  template <typename U>
+  requires(!std::is_same_v<U, T> && std::is_convertible_v<U*, T*>) LocalRef(LocalRef<U> other)
+  noexcept  // NOLINT(google-explicit-constructor): as shared_ptr does
+      : count_(std::exchange(other.count_, nullptr)),
+        value_(std::exchange(other.value_, nullptr)) {}
   LocalRef(LocalRef&& other) noexcept
       : count_(std::exchange(other.count_, nullptr)),
         value_(std::exchange(other.value_, nullptr)) {}
@@ -47,10 +66,9 @@ class LocalRef {
   explicit operator bool() const { return value_ != nullptr; }
 
  private:
-  struct Counted {
-    long count = 1;
-    void (*destroy)(Counted*);
-  };
+  template <typename U>
+  friend class LocalRef;
+  using Counted = local_ref_detail::Counted;
   struct Box : Counted {
     template <typename... Args>
     explicit Box(Args&&... args)

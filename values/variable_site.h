@@ -4,22 +4,23 @@
 
 #include <cstdint>
 
+#include "base/stamp.h"
+
 namespace wagora {
 
 class Variable;
 
 // Moves on whenever a name could come to find another variable than before: a variable is
 // added, a table is emptied or goes away, or the locals in view are replaced.
-extern uint64_t variableGeneration;
+extern Stamp variableGeneration;
 // Moves on with it, except when the locals in view are only replaced: while it stays, every table
 // holds the same names as before.
-extern uint64_t namesGeneration;
+extern Stamp namesGeneration;
 inline void VariablesChanged() {
-  ++variableGeneration;
-  ++namesGeneration;
+  variableGeneration = namesGeneration = NewStamp();
 }
 inline void LocalsReplaced() {
-  ++variableGeneration;
+  variableGeneration = NewStamp();
 }
 
 // What a name found (possibly nothing), valid while the generation stays the same.
@@ -30,12 +31,12 @@ inline void LocalsReplaced() {
 // what the global table answered: the next call then finds its variable without comparing names.
 struct VariableSite {
   Variable* variable = nullptr;
-  uint64_t generation = 0;
-  uint64_t layout = 0;         // the layout of the locals when last looked up; 0 none known
-  int32_t slot = -1;           // the name's place among those locals; -1 not among them
-  uint64_t globalVersion = 0;  // the global table's version when `global` was found
-  Variable* global = nullptr;  // what the global table answered
-  uint64_t namesGeneration = 0;  // when `global` was last known to be the answer
+  Stamp generation = kNoStamp;
+  Stamp layout = kNoStamp;           // the layout of the locals when last looked up; none known
+  int32_t slot = -1;                 // the name's place among those locals; -1 not among them
+  Stamp globalVersion = kNoStamp;    // the global table's version when `global` was found
+  Variable* global = nullptr;        // what the global table answered
+  Stamp namesGeneration = kNoStamp;  // when `global` was last known to be the answer
 };
 
 }  // namespace wagora

@@ -200,11 +200,6 @@ int32_t VariableTable::SlotOf(ustring_view name) const {
   return -1;
 }
 
-uint64_t NextTableStamp() {
-  static uint64_t last = 0;
-  return ++last;
-}
-
 void Variable::Reuse(ustring_view name) {
   if (!SameText(name_, name)) name_.assign(name);  // locals of the same procedure again
   value_.clear();
@@ -215,15 +210,15 @@ void Variable::Reuse(ustring_view name) {
   cells_.reset();
 }
 
-uint64_t variableGeneration = 1;
-uint64_t namesGeneration = 1;
+Stamp variableGeneration = kFirstStamp;
+Stamp namesGeneration = kFirstStamp;
 
 VariableTable::~VariableTable() {
   if (localsInView == this) localsInView = nullptr;
   VariablesChanged();
 }
 
-void VariableTable::HoldExactly(uint64_t layout, const std::vector<ustring>& names) {
+void VariableTable::HoldExactly(Stamp layout, const std::vector<ustring>& names) {
   if (layout_ == layout) return;
   Clear();
   for (const ustring& name : names) Obtain(name);
@@ -232,8 +227,8 @@ void VariableTable::HoldExactly(uint64_t layout, const std::vector<ustring>& nam
 
 void VariableTable::Clear() {
   VariablesChanged();
-  version_ = NextTableStamp();
-  layout_ = 0;
+  version_ = NewStamp();
+  layout_ = kNoStamp;
   if (!byName_.empty()) byName_.clear();
   // A few are kept: a table of locals is used again for the next call.
   for (auto& variable : order_) {
@@ -254,8 +249,8 @@ Variable& VariableTable::Obtain(ustring_view name) {
     variable->Reuse(name);
   }
   VariablesChanged();
-  version_ = NextTableStamp();
-  layout_ = 0;
+  version_ = NewStamp();
+  layout_ = kNoStamp;
   Variable* added = order_.emplace_back(std::move(variable)).get();
   if (!byName_.empty()) {
     byName_.emplace(added->Name(), added);
@@ -300,12 +295,12 @@ Variable* FindVariable(ustring_view name) {
 Variable* FindVariableAnew(ustring_view name, VariableSite& site) {
   const VariableTable* locals = localsInView;
   VariableTable& globals = Values().GlobalVariables;
-  // Without locals the layout is the empty one, which has no number of its own: 1 stands for it.
-  const uint64_t layout = locals ? locals->Layout() : 1;
-  if (layout == 0 || layout != site.layout) {
+  // Without locals the layout is the empty one, which has no table to take a stamp for it.
+  const Stamp layout = locals ? locals->Layout() : kNoLocalsLayout;
+  if (layout == kNoStamp || layout != site.layout) {
     site.layout = layout;
     site.slot = locals ? locals->SlotOf(name) : -1;
-    site.globalVersion = 0;
+    site.globalVersion = kNoStamp;
   }
   if (site.slot >= 0) {
     site.variable = locals->At(site.slot);

@@ -93,9 +93,6 @@ class Variable {
   mutable std::unique_ptr<CellIndex> cells_;
 };
 
-// A number no other table or layout ever had: versions and layouts are compared across tables.
-uint64_t NextTableStamp();
-
 class VariableTable {
  public:
   // A new table may stand where another one was (a new engine's globals): names are looked up
@@ -112,11 +109,12 @@ class VariableTable {
   size_t Size() const { return order_.size(); }
 
   // Moves on whenever the names in the table change.
-  uint64_t Version() const { return version_; }
+  Stamp Version() const { return version_; }
   // A number naming the names of the table, in order: tables with the same layout hold the same
-  // names at the same places. 0 when unknown; any name added or the table emptied makes it so.
-  uint64_t Layout() const { return layout_; }
-  void SetLayout(uint64_t layout) { layout_ = layout; }
+  // names at the same places. kNoStamp when unknown; any name added or the table emptied makes it
+  // so.
+  Stamp Layout() const { return layout_; }
+  void SetLayout(Stamp layout) { layout_ = layout; }
 
   // The variable of that name, created empty when missing.
   Variable& Obtain(ustring_view name);
@@ -126,7 +124,7 @@ class VariableTable {
   void Clear();
   // Makes the table hold exactly `names`, in that order, which `layout` stands for. A table left
   // with that layout keeps its variables as they are: their values are for the caller to set.
-  void HoldExactly(uint64_t layout, const std::vector<ustring>& names);
+  void HoldExactly(Stamp layout, const std::vector<ustring>& names);
   // A new table with the same names and values, in the same order.
   std::unique_ptr<VariableTable> Copy() const;
 
@@ -137,8 +135,8 @@ class VariableTable {
   std::vector<std::unique_ptr<Variable>> order_;
   std::vector<std::unique_ptr<Variable>> spare_;
   std::unordered_map<ustring_view, Variable*, FoldedHash, FoldedEqual> byName_;
-  uint64_t version_ = NextTableStamp();
-  uint64_t layout_ = 0;
+  Stamp version_ = NewStamp();
+  Stamp layout_ = kNoStamp;
 };
 
 // The locals of the running procedure (the engine owns them), null at the top level.
@@ -154,8 +152,8 @@ inline Variable* FindVariable(ustring_view name, VariableSite& site) {
   if (site.generation == variableGeneration) return site.variable;
   // Locals laid out as at the last look-up hold the name at the same place, or do not hold it;
   // then the global table answers as before while no table has changed its names.
-  const uint64_t layout = localsInView ? localsInView->Layout() : 1;
-  if (layout == 0 || layout != site.layout) return FindVariableAnew(name, site);
+  const Stamp layout = localsInView ? localsInView->Layout() : kNoLocalsLayout;
+  if (layout == kNoStamp || layout != site.layout) return FindVariableAnew(name, site);
   if (site.slot >= 0) {
     site.variable = localsInView->At(site.slot);
   } else if (site.namesGeneration == namesGeneration) {
