@@ -7,6 +7,7 @@
 #include "commands/key_notation.h"
 #include "engine/binding.h"
 #include "engine/errors.h"
+#include "engine/event_pass.h"
 #include "engine/wgt.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
@@ -73,13 +74,8 @@ void LaunchCommand(StatementRecord& record, RunContext&) {
 void LaunchAndWaitCommand(StatementRecord& record, RunContext&) {
   const auto processId = StartFromStatement(record);
   if (!processId) return;
-  Wgt& engine = Engine();
-  while (!engine.StopRequested && !platform::ProcessExitCode(*processId)) {
-    engine.Ui().PumpEvents();
-    PollChannel();
-    if (engine.StopRequested) break;
-    platform::SleepMs(kWaitPollMs);
-  }
+  WaitUntil(PassKind::kWait, kWaitPollMs,
+            [&] { return platform::ProcessExitCode(*processId).has_value(); });
 }
 
 // 通信を受信へ「名前」で開始.
@@ -142,7 +138,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   }
   if (!record.Target.empty()) {
     const ustring target = EvaluateCopy(record.Target);
-    engine.Ui().PumpEvents();
+    PendingEventPass(PassKind::kBusy);
     const auto number = ParseNumber(target);
     const int64_t processId =
         number && *number >= 1 && *number <= 2147483647.0 ? static_cast<int64_t>(*number) : 0;
@@ -153,7 +149,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
     }
   }
   engine.Ui().SendKeys(*strokes);
-  engine.Ui().PumpEvents();
+  PendingEventPass(PassKind::kBusy);
 }
 
 // 「プログラム」を一時停止 pauses the run for the debugger; media pausing comes with the

@@ -3,6 +3,7 @@
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
+#include "engine/event_pass.h"
 #include "engine/progress.h"
 #include "engine/wgt.h"
 #include "platform/http.h"
@@ -60,10 +61,7 @@ platform::HttpRequest BaseRequest(ustring_view url, size_t maxBytes) {
     ReportProgress(static_cast<double>(done), static_cast<double>(length));
     if (Engine().StopRequested) throw TransferStopped{};
   };
-  request.onWait = [] {
-    Engine().Ui().PumpEvents();
-    return !Engine().StopRequested;
-  };
+  request.onWait = [] { return PendingEventPass(PassKind::kBusy); };
   return request;
 }
 

@@ -3,7 +3,7 @@
 
 #include "encoding/base64_url.h"
 #include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/event_pass.h"
 #include "platform/atomic_file.h"
 #include "platform/os.h"
 #include "values/evaluate.h"
@@ -17,7 +17,7 @@ void RestoreCommand(StatementRecord& record, RunContext&) {
   if (!ConfirmProtected(kProtectFiles)) return;
   const ustring text = EvaluateCopy(record.Object);
   const ustring path = EvaluateCopy(record.Target);
-  const std::string bytes = DecodeBase64(text, [] { Engine().Ui().PumpEvents(); });
+  const std::string bytes = DecodeBase64(text, [] { PendingEventPass(PassKind::kBusy); });
   platform::WriteFileAtomically(platform::NativePath(path), bytes);
 }
 

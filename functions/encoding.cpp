@@ -3,7 +3,7 @@
 #include "encoding/cp932.h"
 #include "encoding/japanese.h"
 #include "engine/errors.h"
-#include "engine/wgt.h"
+#include "engine/event_pass.h"
 #include "functions/families.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
@@ -138,7 +138,7 @@ void RestoreFunction(ustring& result, const ustring& arguments) {
     if (!cells) return;
     bytes = *cells;
   } else if (word == u"ＢＡＳＥ６４") {
-    bytes = DecodeBase64(text, [] { Engine().Ui().PumpEvents(); });
+    bytes = DecodeBase64(text, [] { PendingEventPass(PassKind::kBusy); });
   }
   result = DecodeCp932(bytes);
 }

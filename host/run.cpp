@@ -4,6 +4,7 @@
 #include "commands/system_commands.h"
 #include "engine/conditions.h"
 #include "engine/errors.h"
+#include "engine/event_pass.h"
 #include "engine/executor.h"
 #include "engine/flow_commands.h"
 #include "engine/nesting.h"
@@ -34,6 +35,8 @@ Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   // accepted system request may end the process before a packaged program could remove its files.
   SetShutDownHandler(ShutDownCommand);
   SetEndingAcceptedHandler(RemoveAttachments);
+  // Pending-event passes poll the inter-program channel, which the general commands keep.
+  SetEventSource(EventSource::kChannel, {PollChannel, ChannelEnabled});
   Context.Engine = this;
 }
 
@@ -114,7 +117,7 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
     RegisterProcedures(unit, 0, ProcedureTable);
   }
   Context.Units[0] = std::move(unit);
-  ui_.PumpEvents();
+  PendingEventPass(PassKind::kBusy);
   RunTopLevel(*this, Context.Units[0].Statements);
   if (preserve) {
     StopRequested = false;
