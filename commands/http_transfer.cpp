@@ -61,7 +61,10 @@ platform::HttpRequest BaseRequest(ustring_view url, size_t maxBytes) {
     ReportProgress(static_cast<double>(done), static_cast<double>(length));
     if (Engine().StopRequested) throw TransferStopped{};
   };
-  request.onWait = [] { return PendingEventPass(PassKind::kBusy); };
+  request.onWait = [] {
+    PendingEventPass(PassKind::kBusy);
+    return !Engine().StopRequested;
+  };
   return request;
 }
 

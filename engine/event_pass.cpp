@@ -8,20 +8,6 @@ namespace wagora {
 
 namespace {
 
-constexpr uint8_t KindBit(PassKind kind) {
-  return static_cast<uint8_t>(1u << static_cast<unsigned>(kind));
-}
-
-constexpr uint8_t kEveryPass = KindBit(PassKind::kBusy) | KindBit(PassKind::kPause) |
-                               KindBit(PassKind::kTimedWait) | KindBit(PassKind::kWait);
-
-// The kinds of pass that run each source, indexed by EventSource (the rule of the header).
-constexpr uint8_t kSourceRunsIn[kEventSourceCount] = {
-    kEveryPass,                                                // timers
-    KindBit(PassKind::kPause) | KindBit(PassKind::kWait),      // the channel
-    KindBit(PassKind::kTimedWait) | KindBit(PassKind::kWait),  // scripted events
-};
-
 EventSourceHooks sources[kEventSourceCount];
 
 }  // namespace
@@ -30,15 +16,21 @@ void SetEventSource(EventSource source, EventSourceHooks hooks) {
   sources[static_cast<size_t>(source)] = hooks;
 }
 
-bool PendingEventPass(PassKind kind) {
-  Wgt& engine = Engine();
-  engine.Ui().PumpEvents();
-  const uint8_t bit = KindBit(kind);
+namespace event_pass_detail {
+
+void PassWithSources(PassKind kind, platform::WindowSystem& windows) {
+  const Wgt& engine = Engine();
+  windows.PumpEvents();
   for (int i = 0; i < kEventSourceCount; ++i) {
-    if (engine.StopRequested) return false;
-    if ((kSourceRunsIn[i] & bit) && sources[i].deliver) sources[i].deliver();
+    if (engine.StopRequested) return;
+    if ((kSourceRunsIn[i] & KindBit(kind)) && sources[i].deliver) sources[i].deliver();
   }
-  return !engine.StopRequested;
+}
+
+}  // namespace event_pass_detail
+
+void PendingEventPass(PassKind kind) {
+  PendingEventPass(kind, Engine().Ui());
 }
 
 bool EventsCanArrive() {
@@ -52,7 +44,8 @@ bool EventsCanArrive() {
 void WaitUntil(PassKind kind, int intervalMs, const std::function<bool()>& over) {
   const Wgt& engine = Engine();
   while (!engine.StopRequested && !over()) {
-    if (!PendingEventPass(kind) || over()) break;
+    PendingEventPass(kind);
+    if (engine.StopRequested || over()) break;
     platform::SleepMs(intervalMs);
   }
 }

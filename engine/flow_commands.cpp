@@ -186,7 +186,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     if (endless) {
       while (true) {
         runOnce();
-        PendingEventPass(PassKind::kBusy);
+        PendingEventPass(PassKind::kBusy, engine.Ui());
         if (LoopLeft(engine)) break;
         if (counter.StepAndCheck()) break;
       }
@@ -209,7 +209,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
       const auto [at, procedureEnd] = RunPass(engine, begin);
       stoppedAt = at;
       if (LoopLeft(engine) || procedureEnd) break;
-      PendingEventPass(PassKind::kBusy);
+      PendingEventPass(PassKind::kBusy, engine.Ui());
       if (counter.StepAndCheck()) break;
     }
   } else if (count <= 0) {

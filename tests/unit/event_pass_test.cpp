@@ -8,8 +8,8 @@
 namespace wagora::testing {
 namespace {
 
-// What the passes did, one letter a step: W window events, T timers, C channel, S a scripted
-// event. Every pass starts with its W; passes are separated by a blank.
+// What the passes did, one letter a step: W window events, C channel, S a scripted event. Every
+// pass starts with its W; passes are separated by a blank.
 std::string steps;
 int stepCount = 0;
 int stopAtStep = 0;    // the step, counted from 1, that asks the run to stop; 0 for none
@@ -21,9 +21,6 @@ void Step(char letter) {
   if (++stepCount == stopAtStep) Engine().StopRequested = true;
 }
 
-void DeliverTimers() {
-  Step('T');
-}
 void PollFakeChannel() {
   Step('C');
 }
@@ -46,12 +43,10 @@ class EventPassTest : public EngineTest {
     stopAtStep = 0;
     scriptedLeft = 0;
     ui.onPump = [] { Step('W'); };
-    SetEventSource(EventSource::kTimers, {DeliverTimers, Never});
     SetEventSource(EventSource::kChannel, {PollFakeChannel, Never});
     SetEventSource(EventSource::kScriptedEvents, {DeliverScripted, ScriptedLeft});
   }
   ~EventPassTest() override {
-    SetEventSource(EventSource::kTimers, {});
     SetEventSource(EventSource::kChannel, {PollChannel, ChannelEnabled});
     SetEventSource(EventSource::kScriptedEvents, {});
   }
@@ -61,25 +56,25 @@ struct PassCase {
   const char* script;
   int scriptedEvents;
   int stopAtStep;
-  const char* steps;  // the run's own pass before the first statement gives the leading WT
+  const char* steps;  // the run's own pass before the first statement gives the leading W
 };
 
 TEST_F(EventPassTest, EachStatementRunsItsKindOfPass) {
   const PassCase cases[] = {
       // A pause takes the channel but no scripted event.
-      {"休憩", 3, 0, "WT WTC"},
+      {"休憩", 3, 0, "W WC"},
       // A limit loop keeps windows alive once a turn; a counted loop never does.
-      {"Ｉに1から2まで繰り返す\n繰り返し終わり", 3, 0, "WT WT WT"},
-      {"2回繰り返す\n繰り返し終わり", 3, 0, "WT"},
+      {"Ｉに1から2まで繰り返す\n繰り返し終わり", 3, 0, "W W W"},
+      {"2回繰り返す\n繰り返し終わり", 3, 0, "W"},
       // 待機 delivers scripted events until none is left, then ends: nothing else can come.
-      {"待機", 2, 0, "WT WTCS WTCS"},
-      {"待機", 0, 0, "WT"},
+      {"待機", 2, 0, "W WCS WCS"},
+      {"待機", 0, 0, "W"},
       // 待て delivers scripted events but never polls the channel; a stop ends it early.
-      {"待て　10", 9, 8, "WT WTS WTS"},
+      {"待て　10", 9, 5, "W WS WS"},
       // A stop asked for by a step skips the rest of the pass and ends the wait.
-      {"休憩", 3, 3, "WT W"},
-      {"待機", 3, 5, "WT WTC"},
-      {"待機", 3, 4, "WT WT"},
+      {"休憩", 3, 2, "W W"},
+      {"待機", 3, 3, "W WC"},
+      {"待機", 3, 2, "W W"},
   };
   for (const PassCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -93,14 +88,14 @@ TEST_F(EventPassTest, EachStatementRunsItsKindOfPass) {
 }
 
 TEST_F(EventPassTest, WaitGoesOnWhileWindowsCanRaiseEvents) {
-  // The window events of the wait's third pass (the eleventh step) close the last window.
+  // The window events of the wait's third pass (the eighth step) close the last window.
   ui.windowEventsCanArrive = true;
   ui.onPump = [this] {
     Step('W');
-    if (stepCount == 11) ui.windowEventsCanArrive = false;
+    if (stepCount == 8) ui.windowEventsCanArrive = false;
   };
   RunScript("待機");
-  EXPECT_EQ(steps, "WT WTCS WTCS WTCS");
+  EXPECT_EQ(steps, "W WCS WCS WCS");
 }
 
 }  // namespace
