@@ -22,8 +22,9 @@ constexpr int kOptionTable = 202;
 // Problems listed in a message before the rest are only counted.
 constexpr size_t kListedProblems = 10;
 
-void PumpEvents() {
-  Ui().PumpEvents();
+// Packing and unpacking call this now and then so that windows stay responsive.
+void PassDuringWork() {
+  PendingEventPass(PassKind::kBusy);
 }
 
 // The options of either command: option names joined by "＆" are concatenated. The switches were
@@ -120,7 +121,7 @@ void CompressCommand(StatementRecord& record, RunContext&) {
   request.baseFolder = platform::NativePath(sources.baseFolder);
   for (const ustring& name : sources.names) request.sources.push_back(platform::NativePath(name));
   request.codec = CodePage932EntryNames();
-  request.pump = PumpEvents;
+  request.pump = PassDuringWork;
   platform::ArchiveReport report;
   // Whatever fails while packing is reported like a refused write, never passed on.
   try {
@@ -154,7 +155,7 @@ void ExtractCommand(StatementRecord& record, RunContext&) {
     default:
       report =
           platform::UnpackArchive(platform::NativePath(archiveName), platform::NativePath(folder),
-                                  CodePage932EntryNames(), PumpEvents);
+                                  CodePage932EntryNames(), PassDuringWork);
       break;
   }
   if (!report.problems.empty())

@@ -17,8 +17,8 @@ bool ChannelEnabled();
 bool SendChannelMessage(ustring_view message);
 
 // Takes a message that arrived since the last one taken and calls the receiving procedure.
-// Does nothing when the channel is not enabled. Run by 休憩, 待機 and 起動して待 while they
-// wait.
+// Does nothing when the channel is not enabled. The pending-event passes of 休憩, 待機 and
+// 起動して待 run it, as the event source that host/ installs.
 void PollChannel();
 
 // The last message taken (the function プログラム間メッセージ).

@@ -69,12 +69,8 @@ void LaunchCommand(StatementRecord& record, RunContext&) {
 void LaunchAndWaitCommand(StatementRecord& record, RunContext&) {
   const auto processId = StartFromStatement(record);
   if (!processId) return;
-  while (!StopRequested() && !platform::ProcessExitCode(*processId)) {
-    Ui().PumpEvents();
-    PollChannel();
-    if (StopRequested()) break;
-    platform::SleepMs(kWaitPollMs);
-  }
+  WaitUntil(PassKind::kWait, kWaitPollMs,
+            [&] { return platform::ProcessExitCode(*processId).has_value(); });
 }
 
 // 通信を受信へ「名前」で開始.
@@ -136,7 +132,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   }
   if (!record.Target.empty()) {
     const ustring target = EvaluateCopy(record.Target);
-    Ui().PumpEvents();
+    PendingEventPass(PassKind::kBusy);
     const auto number = ParseNumber(target);
     const int64_t processId =
         number && *number >= 1 && *number <= 2147483647.0 ? static_cast<int64_t>(*number) : 0;
@@ -147,7 +143,7 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
     }
   }
   Ui().SendKeys(*strokes);
-  Ui().PumpEvents();
+  PendingEventPass(PassKind::kBusy);
 }
 
 // 「プログラム」を一時停止 pauses the run for the debugger; media pausing comes with the

@@ -58,7 +58,7 @@ platform::HttpRequest BaseRequest(ustring_view url, size_t maxBytes) {
     if (StopRequested()) throw TransferStopped{};
   };
   request.onWait = [] {
-    Ui().PumpEvents();
+    PendingEventPass(PassKind::kBusy);
     return !StopRequested();
   };
   return request;

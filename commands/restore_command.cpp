@@ -15,7 +15,7 @@ void RestoreCommand(StatementRecord& record, RunContext&) {
   if (!ConfirmProtected(kProtectFiles)) return;
   const ustring text = EvaluateCopy(record.Object);
   const ustring path = EvaluateCopy(record.Target);
-  const std::string bytes = DecodeBase64(text, [] { Ui().PumpEvents(); });
+  const std::string bytes = DecodeBase64(text, [] { PendingEventPass(PassKind::kBusy); });
   platform::WriteFileAtomically(platform::NativePath(path), bytes);
 }
 

@@ -8,6 +8,7 @@
 
 #include "base/error_report.h"
 #include "base/text.h"
+#include "engine/event_pass.h"
 #include "platform/window_system.h"
 #include "prepare/binding.h"
 #include "prepare/records.h"
@@ -85,6 +86,8 @@ bool IsSettingName(ustring_view name);
 bool RunProcedureByName(ustring_view name);
 // Runs it as the command of `statement` would be run: its を argument comes from that statement.
 bool RunProcedureAsCommandOf(ustring_view name, const StatementRecord& statement);
+
+// ---- Events: PendingEventPass and WaitUntil (engine/event_pass.h) are part of this API.
 
 // ---- Calculation
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/errors.h"
+#include "engine/event_pass.h"
 #include "engine/executor.h"
 #include "engine/wgt.h"
 #include "platform/os.h"
@@ -16,6 +17,10 @@
 namespace wagora {
 
 namespace {
+
+// How often the waits look for events: 待て every 10 ms, 待機 every 20 ms.
+constexpr int kTimedWaitPollMs = 10;
+constexpr int kIdlePollMs = 20;
 
 bool IsLoopEnd(const StatementRecord& record) {
   if (record.LoopEnd < 0) {
@@ -181,7 +186,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
     if (endless) {
       while (true) {
         runOnce();
-        engine.Ui().PumpEvents();
+        PendingEventPass(PassKind::kBusy, engine.Ui());
         if (LoopLeft(engine)) break;
         if (counter.StepAndCheck()) break;
       }
@@ -204,7 +209,7 @@ void LoopCommand(StatementRecord& live, RunContext&) {
       const auto [at, procedureEnd] = RunPass(engine, begin);
       stoppedAt = at;
       if (LoopLeft(engine) || procedureEnd) break;
-      engine.Ui().PumpEvents();
+      PendingEventPass(PassKind::kBusy, engine.Ui());
       if (counter.StepAndCheck()) break;
     }
   } else if (count <= 0) {
@@ -258,7 +263,6 @@ void JumpCommand(StatementRecord& record, RunContext&) {
 }
 
 void WaitCommand(StatementRecord& record, RunContext&) {
-  Wgt& engine = Engine();
   if (record.Object.empty()) {
     ShowCatalogueError(ErrorId::InvalidCommandNumber, kIconInformation);
     return;
@@ -268,41 +272,18 @@ void WaitCommand(StatementRecord& record, RunContext&) {
   const double milliseconds = std::min(seconds, 1e6) * 1000;
   const uint32_t start = platform::TickCount();
   // The tick counter wraps; the difference of two readings does not.
-  while (!engine.StopRequested &&
-         static_cast<uint32_t>(platform::TickCount() - start) < milliseconds) {
-    engine.Ui().PumpEvents();
-    platform::SleepMs(10);
-  }
-}
-
-void PollEventSources(Wgt& engine) {
-  for (const Wgt::EventSource& source : engine.EventSources) {
-    if (source.active()) source.poll();
-  }
-}
-
-bool AnyEventSourceActive(Wgt& engine) {
-  for (const Wgt::EventSource& source : engine.EventSources) {
-    if (source.active()) return true;
-  }
-  return false;
+  WaitUntil(PassKind::kTimedWait, kTimedWaitPollMs,
+            [&] { return static_cast<uint32_t>(platform::TickCount() - start) >= milliseconds; });
 }
 
 void PauseCommand(StatementRecord&, RunContext&) {
-  Engine().Ui().PumpEvents();
-  PollEventSources(Engine());
+  PendingEventPass(PassKind::kPause);
 }
 
+// Waits until the script is stopped; when nothing can ever happen any more, waiting would only
+// hang, so the wait ends then too.
 void IdleCommand(StatementRecord&, RunContext&) {
-  Wgt& engine = Engine();
-  while (!engine.StopRequested) {
-    engine.Ui().PumpEvents();
-    if (engine.StopRequested) break;
-    PollEventSources(engine);
-    // Nothing can ever happen any more: waiting would only hang.
-    if (!engine.Ui().CanDeliverEvents() && !AnyEventSourceActive(engine)) break;
-    platform::SleepMs(20);
-  }
+  WaitUntil(PassKind::kWait, kIdlePollMs, [] { return !EventsCanArrive(); });
 }
 
 CommandHandler shutDown = nullptr;

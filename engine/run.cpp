@@ -1,6 +1,7 @@
 // The engine object: construction, the run of a script, the reset before it and the tear-down.
 #include "engine/conditions.h"
 #include "engine/errors.h"
+#include "engine/event_pass.h"
 #include "engine/executor.h"
 #include "engine/flow_commands.h"
 #include "engine/procedures.h"
@@ -110,7 +111,7 @@ void Wgt::Run(const ustring& program, const ustring& fileName, bool preserve) {
     RegisterProcedures(unit, 0, ProcedureTable);
   }
   Context.Units[0] = std::move(unit);
-  ui_.PumpEvents();
+  PendingEventPass(PassKind::kBusy);
   RunTopLevel(*this, Context.Units[0].Statements);
   if (preserve) {
     StopRequested = false;

@@ -77,12 +77,6 @@ class Wgt : public RunValues {
   // What the families close at the end of a run (the channel; windows, menus, plug-ins and media
   // as they arrive), installed by the host.
   std::vector<void (*)()> RunEndHooks;
-  // What the waits poll besides the window events (the channel), installed by the host.
-  struct EventSource {
-    bool (*active)();
-    void (*poll)();
-  };
-  std::vector<EventSource> EventSources;
 
  private:
   void ResetRuntime();

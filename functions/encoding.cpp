@@ -134,7 +134,7 @@ void RestoreFunction(ustring& result, const ustring& arguments) {
     if (!cells) return;
     bytes = *cells;
   } else if (word == u"ＢＡＳＥ６４") {
-    bytes = DecodeBase64(text, [] { Ui().PumpEvents(); });
+    bytes = DecodeBase64(text, [] { PendingEventPass(PassKind::kBusy); });
   }
   result = DecodeCp932(bytes);
 }

@@ -3,6 +3,7 @@
 
 #include "commands/channel.h"
 #include "commands/system_commands.h"
+#include "engine/event_pass.h"
 #include "engine/flow_commands.h"
 #include "engine/function_call.h"
 #include "host/command_table.h"
@@ -21,7 +22,8 @@ void ComposeEngine(Wgt& engine) {
   SetShutDownHandler(ShutDownCommand);
   SetEndingAcceptedHandler(RemoveAttachments);
   engine.RunEndHooks.push_back(EndChannel);
-  engine.EventSources.push_back({ChannelEnabled, PollChannel});
+  // Pending-event passes poll the inter-program channel, which the general commands keep.
+  SetEventSource(EventSource::kChannel, {PollChannel, ChannelEnabled});
   SetFunctionCaller(CallFunction);
 }
 

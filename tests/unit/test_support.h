@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,12 @@ class RecordingWindowSystem : public platform::WindowSystem {
                                          ustring&) override {
     return platform::DialogOutcome::kCancelled;
   }
-  void PumpEvents() override {}
+  void PumpEvents() override {
+    if (onPump) onPump();
+  }
   void SetApplicationTitle(ustring_view) override {}
   bool IsHeadless() const override { return true; }
-  bool CanDeliverEvents() const override { return false; }
+  bool CanDeliverEvents() const override { return windowEventsCanArrive; }
   platform::ScreenPoint ScreenSize() const override { return {1024, 768}; }
   platform::ScreenPoint MousePosition() const override { return {}; }
   bool SetScreenCursor(int number, const std::string&) override {
@@ -70,6 +73,8 @@ class RecordingWindowSystem : public platform::WindowSystem {
   ustring activeTitle;
   std::vector<ustring> activated;  // titles asked for by ActivateWindow
   std::vector<platform::KeyStroke> sentKeys;
+  std::function<void()> onPump;  // stands for the window events a pump delivers
+  bool windowEventsCanArrive = false;
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.
