@@ -19,6 +19,7 @@ import difflib
 import os
 import random
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -76,19 +77,24 @@ class Runner:
 
     def run(self, binary, cwd, script, args=(), stdin_bytes=b""):
         command = [str(binary), "--headless", script, *args]
+        # The run gets a process group of its own, so a timeout ends whatever the script started
+        # too and nothing is left holding the pipes open.
+        process = subprocess.Popen(
+            command,
+            cwd=cwd,
+            env=self.environment(),
+            stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE,
+            stderr=subprocess.PIPE,
+            start_new_session=True,
+        )
         try:
-            done = subprocess.run(
-                command,
-                cwd=cwd,
-                env=self.environment(),
-                input=stdin_bytes,
-                capture_output=True,
-                timeout=self.timeout,
-                start_new_session=True,
-            )
-            stdout, stderr, status = done.stdout, done.stderr, done.returncode
-        except subprocess.TimeoutExpired as expired:
-            stdout, stderr, status = expired.stdout or b"", expired.stderr or b"", "timeout"
+            stdout, stderr = process.communicate(stdin_bytes, timeout=self.timeout)
+            status = process.returncode
+        except subprocess.TimeoutExpired:
+            os.killpg(process.pid, signal.SIGKILL)
+            stdout, stderr = process.communicate()
+            status = "timeout"
         return Run(self.clean(stdout, binary), self.clean(stderr, binary), status)
 
     def clean(self, data, binary):
