@@ -79,15 +79,20 @@ class Runner:
         command = [str(binary), "--headless", script, *args]
         # The run gets a process group of its own, so a timeout ends whatever the script started
         # too and nothing is left holding the pipes open.
-        process = subprocess.Popen(
-            command,
-            cwd=cwd,
-            env=self.environment(),
-            stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE,
-            stderr=subprocess.PIPE,
-            start_new_session=True,
-        )
+        try:
+            process = subprocess.Popen(
+                command,
+                cwd=cwd,
+                env=self.environment(),
+                stdin=subprocess.PIPE,
+                stdout=subprocess.PIPE,
+                stderr=subprocess.PIPE,
+                start_new_session=True,
+            )
+        except OSError as error:
+            # A binary that is being rebuilt cannot be run for a moment: that is reported as the
+            # run's status instead of ending the whole comparison.
+            return Run("", "", f"not started ({error.strerror})")
         try:
             stdout, stderr = process.communicate(stdin_bytes, timeout=self.timeout)
             status = process.returncode
