@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/wgt.h"
+#include "platform/headless/headless_widgets.h"
 #include "host/script_text.h"
 #include "prepare/prepare.h"
 
@@ -39,6 +40,10 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
   wagora::ustring ActiveWindowTitle() override { return {}; }
   bool ActivateWindow(wagora::ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<wagora::platform::KeyStroke>&) override { return false; }
+  wagora::platform::WidgetService& Widgets() override { return widgets_; }
+
+ private:
+  wagora::platform::HeadlessWidgets widgets_;
 };
 
 }  // namespace

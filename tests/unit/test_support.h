@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/wgt.h"
+#include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
 namespace wagora::testing {
@@ -55,6 +56,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
     activated.emplace_back(title);
     return true;
   }
+  platform::WidgetService& Widgets() override { return widgets; }
   bool SendKeys(const std::vector<platform::KeyStroke>& keys) override {
     sentKeys.insert(sentKeys.end(), keys.begin(), keys.end());
     return true;
@@ -70,6 +72,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
   ustring activeTitle;
   std::vector<ustring> activated;  // titles asked for by ActivateWindow
   std::vector<platform::KeyStroke> sentKeys;
+  platform::HeadlessWidgets widgets;
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.
