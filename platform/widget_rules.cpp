@@ -149,8 +149,9 @@ Size DefaultSize(K kind) {
     case K::kComboBox: return {65, 20};
     case K::kHScrollBar: return {73, 17};
     case K::kVScrollBar: return {17, 65};
-    case K::kCheck: return {65, 17};
-    case K::kOption: return {73, 17};
+    // A GTK check or radio indicator needs 18 pixels of height with its padding.
+    case K::kCheck: return {65, 18};
+    case K::kOption: return {73, 18};
     case K::kList: return {65, 18};
     case K::kFrame: return {73, 33};
     case K::kShape: return {17, 17};

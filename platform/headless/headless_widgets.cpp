@@ -1,6 +1,9 @@
 // The headless widgets: creation, the property store with the rules of each kind, and list rows.
 #include "platform/headless/headless_widgets.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "platform/widget_folders.h"
@@ -10,6 +13,20 @@ namespace wagora::platform {
 
 using P = WidgetProperty;
 using K = WidgetKind;
+
+namespace {
+
+// Without a picture decoder, a picture file is taken when it is a file that can be read: a file
+// that is missing or unreadable is refused as the wx backend refuses it.
+bool CanReadFile(const ustring& path) {
+  if (path.empty()) return true;
+  const std::string bytes = ToUtf8(path);
+  struct stat info;
+  return stat(bytes.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         access(bytes.c_str(), R_OK) == 0;
+}
+
+}  // namespace
 
 HeadlessWidgets::HeadlessWidgets() = default;
 
@@ -285,6 +302,15 @@ PropertyResult HeadlessWidgets::Set(WidgetId widget, WidgetProperty property,
       Value(*w, property) = v;
       return PropertyResult::kOk;
     }
+    case P::kPictureFile:
+    case P::kIconFile:
+    case P::kCursorFile:
+      if (!CanReadFile(std::get<ustring>(v))) return PropertyResult::kBadValue;
+      Value(*w, property) = v;
+      if (property == P::kCursorFile) {
+        Value(*w, P::kMousePointer) = std::get<ustring>(v).empty() ? 0 : 99;
+      }
+      return PropertyResult::kOk;
     case P::kClientWidth:
     case P::kClientHeight:
       if (w->kind != K::kWindow) return PropertyResult::kNotForKind;

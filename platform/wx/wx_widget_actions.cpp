@@ -130,8 +130,12 @@ bool WxWidgets::SimulateText(WidgetId widget, ustring_view text) {
   WxWidget& w = widgets_[widget];
   auto* entry = dynamic_cast<wxTextEntry*>(w.window);
   if (!entry || !entry->IsEditable()) return false;
-  // SetValue is the toolkit's own typing of a whole text: one text change.
-  entry->SetValue(ToWx(text));
+  // The box takes what fits below its limit, as it does from the keyboard; SetValue is the
+  // toolkit's own typing of a whole text: one text change.
+  wxString typed = ToWx(text);
+  const int limit = std::get<int>(w.kept[static_cast<int>(P::kMaxLength)]);
+  if (w.kind == K::kText && limit > 0) typed = typed.Left(limit);
+  entry->SetValue(typed);
   if (Exists(widget)) entry->SetInsertionPointEnd();
   return true;
 }

@@ -95,6 +95,7 @@ void WxWidgets::EnableDrop(WidgetId id, WxWidget& widget, bool accept) {
 
 bool WxWidgets::Raise(WidgetEvent event) {
   const WidgetId widget = event.widget;
+  if (widget != kNoWidget && !Exists(widget)) return false;
   if (sink_) sink_->OnWidgetEvent(event);
   return widget == kNoWidget || Exists(widget);
 }
@@ -251,8 +252,9 @@ void WxWidgets::BindWindowEvents(WidgetId id, wxFrame* frame) {
       w->window->Hide();
     }
   });
-  frame->Bind(wxEVT_SIZE, [this, id](wxSizeEvent& size) {
-    size.Skip();
+  // The size event is not passed on: wx would stretch a window's only control over the whole
+  // window, and scripts place every control themselves.
+  frame->Bind(wxEVT_SIZE, [this, id](wxSizeEvent&) {
     WxWidget* w = Find(id);
     if (!w || !w->window->IsShown() || w->window->GetSize() == w->reportedSize) return;
     w->reportedSize = w->window->GetSize();

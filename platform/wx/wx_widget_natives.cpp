@@ -54,11 +54,11 @@ class PictureView : public wxPanel {
 // A shape or a line, drawn with the runtime's pen and brush over the container's background.
 class ShapeView : public wxWindow {
  public:
-  ShapeView(wxWindow* parent, bool line)
-      : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                 wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxTRANSPARENT_WINDOW),
-        isLine(line) {
+  ShapeView(wxWindow* parent, bool line) : isLine(line) {
+    // A transparent background must be chosen before the native window exists.
     SetBackgroundStyle(wxBG_STYLE_TRANSPARENT);
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+           wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE | wxTRANSPARENT_WINDOW);
     Bind(wxEVT_PAINT, [this](wxPaintEvent&) { Paint(); });
   }
   bool isLine;

@@ -19,6 +19,9 @@
 #include "platform/wx/wx_widget_colours.h"
 #include "platform/wx/wx_widgets.h"
 
+// GTK's own call, from the toolkit under wx (its headers are not part of wx's).
+extern "C" void gtk_widget_set_opacity(void* widget, double opacity);
+
 namespace wagora::platform {
 
 using K = WidgetKind;
@@ -469,8 +472,8 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
     case P::kTransparency:
       Kept(w, property) = v;
       // A desktop without compositing shows the window opaque; the value is kept all the same.
-      static_cast<wxFrame*>(native)->SetTransparent(
-          static_cast<wxByte>(255 - number * 255 / 100));
+      // wx sets the opacity only before a window is first shown; GTK itself takes it at any time.
+      if (native->GetHandle()) gtk_widget_set_opacity(native->GetHandle(), 1.0 - number / 100.0);
       return PropertyResult::kOk;
     case P::kIconFile: {
       const ustring& file = std::get<ustring>(v);

@@ -12,6 +12,7 @@
 #include <wx/utils.h>
 
 #include "platform/widget_rules.h"
+#include "platform/wx/gtk_log_filter.h"
 #include "platform/wx/wx_text.h"
 #include "platform/wx/wx_widget_colours.h"
 
@@ -51,7 +52,10 @@ class WxTimer : public wxTimer {
   TimerId id_;
 };
 
-WxWidgets::WxWidgets() { wxInitAllImageHandlers(); }
+WxWidgets::WxWidgets() {
+  wxInitAllImageHandlers();
+  FilterGtkSizeComplaints();
+}
 
 WxWidgets::~WxWidgets() {
   for (auto& [id, timer] : timers_) timer->Stop();
@@ -140,12 +144,14 @@ bool WxWidgets::Destroy(WidgetId widget) {
   const bool window = w->kind == K::kWindow;
   EndModalOf(widget);
   Forget(widget);
+  // The widget may be in the middle of one of its own events (a procedure removing the button
+  // that was clicked): it is hidden now and deleted when the loop is idle, and reports nothing
+  // meanwhile because its handle is gone.
+  native->Hide();
   if (window) {
-    // A frame goes when the loop is idle; until then it must neither show nor report anything.
-    native->Hide();
     native->Destroy();
   } else {
-    delete native;
+    wxTheApp->ScheduleForDestruction(native);
   }
   return true;
 }
