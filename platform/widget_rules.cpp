@@ -4,13 +4,17 @@
 #include <array>
 #include <cmath>
 
+#include "platform/key_stroke.h"
+
 namespace wagora::platform {
 namespace {
 
 using K = WidgetKind;
 using P = WidgetProperty;
 
-constexpr uint32_t Bit(K kind) { return 1u << static_cast<int>(kind); }
+constexpr uint32_t Bit(K kind) {
+  return 1u << static_cast<int>(kind);
+}
 template <typename... Ks>
 constexpr uint32_t Kinds(Ks... kinds) {
   return (Bit(kinds) | ...);
@@ -18,16 +22,15 @@ constexpr uint32_t Kinds(Ks... kinds) {
 
 constexpr uint32_t kAll = (1u << kWidgetKindCount) - 1;
 constexpr uint32_t kControls = kAll & ~Bit(K::kWindow);
-constexpr uint32_t kLists = Kinds(K::kList, K::kDropDownList, K::kComboBox, K::kFolderList,
-                                  K::kDriveList);
+constexpr uint32_t kLists =
+    Kinds(K::kList, K::kDropDownList, K::kComboBox, K::kFolderList, K::kDriveList);
 constexpr uint32_t kTexts = Kinds(K::kText, K::kMultiLineText);
 constexpr uint32_t kTextInputs = kTexts | Bit(K::kComboBox);
 constexpr uint32_t kScrollBars = Kinds(K::kHScrollBar, K::kVScrollBar);
 // Controls a person can tab to.
-constexpr uint32_t kFocusable = Kinds(K::kButton, K::kText, K::kMultiLineText, K::kPicture,
-                                      K::kDropDownList, K::kComboBox, K::kHScrollBar,
-                                      K::kVScrollBar, K::kCheck, K::kOption, K::kList,
-                                      K::kFolderList, K::kDriveList);
+constexpr uint32_t kFocusable = Kinds(
+    K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
+    K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList, K::kDriveList);
 
 struct Row {
   P property;
@@ -41,8 +44,8 @@ struct Row {
 using T = PropertyType;
 // One row per property, in the order of WidgetProperty.
 constexpr Row kRows[] = {
-    {P::kText, T::kText, kAll & ~Kinds(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar,
-                                       K::kPicture, K::kImage)},
+    {P::kText, T::kText,
+     kAll & ~Kinds(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar, K::kPicture, K::kImage)},
     {P::kX, T::kInt, kAll},
     {P::kY, T::kInt, kAll},
     {P::kWidth, T::kInt, kAll, false, 0},
@@ -53,18 +56,18 @@ constexpr Row kRows[] = {
     {P::kEnabled, T::kBool, kAll},
     {P::kForeColor, T::kInt, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kLine)},
     {P::kBackColor, T::kInt, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kLine)},
-    {P::kFontName, T::kText, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine,
-                                           K::kImage)},
-    {P::kFontSize, T::kDouble, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine,
-                                             K::kImage)},
-    {P::kFontBold, T::kBool, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine,
-                                           K::kImage)},
-    {P::kFontItalic, T::kBool, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape,
-                                             K::kLine, K::kImage)},
-    {P::kFontUnderline, T::kBool, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape,
-                                                K::kLine, K::kImage)},
-    {P::kFontStrike, T::kBool, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape,
-                                             K::kLine, K::kImage)},
+    {P::kFontName, T::kText,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kFontSize, T::kDouble,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kFontBold, T::kBool,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kFontItalic, T::kBool,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kFontUnderline, T::kBool,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kFontStrike, T::kBool,
+     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kToolTip, T::kText, kAll & ~Kinds(K::kShape, K::kLine)},
     {P::kMousePointer, T::kInt, kAll & ~Kinds(K::kShape, K::kLine), false, 0, 99},
     {P::kCursorFile, T::kText, kAll & ~Kinds(K::kShape, K::kLine)},
@@ -128,7 +131,9 @@ constexpr bool RowsInOrder() {
 }
 static_assert(RowsInOrder(), "rows in the order of WidgetProperty");
 
-const Row& RowOf(P property) { return kRows[static_cast<int>(property)]; }
+const Row& RowOf(P property) {
+  return kRows[static_cast<int>(property)];
+}
 
 struct Size {
   int width;
@@ -138,53 +143,83 @@ struct Size {
 // Sizes of new controls in pixels, the sizes script authors lay their windows out for.
 Size DefaultSize(K kind) {
   switch (kind) {
-    case K::kWindow: return {kDefaultWindowWidth, kDefaultWindowHeight};
-    case K::kButton: return {65, 25};
-    case K::kText: return {65, 18};
-    case K::kMultiLineText: return {65, 57};
-    case K::kPicture: return {65, 49};
-    case K::kImage: return {73, 49};
-    case K::kLabel: return {65, 12};
+    case K::kWindow:
+      return {kDefaultWindowWidth, kDefaultWindowHeight};
+    case K::kButton:
+      return {65, 25};
+    case K::kText:
+      return {65, 18};
+    case K::kMultiLineText:
+      return {65, 57};
+    case K::kPicture:
+      return {65, 49};
+    case K::kImage:
+      return {73, 49};
+    case K::kLabel:
+      return {65, 12};
     case K::kDropDownList:
-    case K::kComboBox: return {65, 20};
-    case K::kHScrollBar: return {73, 17};
-    case K::kVScrollBar: return {17, 65};
+    case K::kComboBox:
+      return {65, 20};
+    case K::kHScrollBar:
+      return {73, 17};
+    case K::kVScrollBar:
+      return {17, 65};
     // A GTK check or radio indicator needs 18 pixels of height with its padding.
-    case K::kCheck: return {65, 18};
-    case K::kOption: return {73, 18};
-    case K::kList: return {65, 18};
-    case K::kFrame: return {73, 33};
-    case K::kShape: return {17, 17};
-    case K::kLine: return {33, 1};
+    case K::kCheck:
+      return {65, 18};
+    case K::kOption:
+      return {73, 18};
+    case K::kList:
+      return {65, 18};
+    case K::kFrame:
+      return {73, 33};
+    case K::kShape:
+      return {17, 17};
+    case K::kLine:
+      return {33, 1};
     case K::kFolderList:
-    case K::kDriveList: return {49, 20};
+    case K::kDriveList:
+      return {49, 20};
   }
   return {0, 0};
 }
 
 ustring DefaultText(K kind) {
   switch (kind) {
-    case K::kWindow: return kDefaultWindowTitle;
-    case K::kButton: return u"ボタン";
-    case K::kLabel: return u"ラベル";
-    case K::kCheck: return u"チェック";
-    case K::kOption: return u"オプション";
-    case K::kFrame: return u"フレーム";
-    default: return {};
+    case K::kWindow:
+      return kDefaultWindowTitle;
+    case K::kButton:
+      return u"ボタン";
+    case K::kLabel:
+      return u"ラベル";
+    case K::kCheck:
+      return u"チェック";
+    case K::kOption:
+      return u"オプション";
+    case K::kFrame:
+      return u"フレーム";
+    default:
+      return {};
   }
 }
 
 }  // namespace
 
-PropertyType TypeOf(WidgetProperty property) { return RowOf(property).type; }
+PropertyType TypeOf(WidgetProperty property) {
+  return RowOf(property).type;
+}
 
 bool KindHasProperty(WidgetKind kind, WidgetProperty property) {
   return (RowOf(property).kinds & Bit(kind)) != 0;
 }
 
-bool IsReadOnly(WidgetProperty property) { return RowOf(property).readOnly; }
+bool IsReadOnly(WidgetProperty property) {
+  return RowOf(property).readOnly;
+}
 
-bool KindHasItems(WidgetKind kind) { return (kLists & Bit(kind)) != 0; }
+bool KindHasItems(WidgetKind kind) {
+  return (kLists & Bit(kind)) != 0;
+}
 
 bool IsContainer(WidgetKind kind) {
   return kind == K::kWindow || kind == K::kFrame || kind == K::kPicture;
@@ -205,12 +240,15 @@ PropertyResult NormaliseValue(WidgetProperty property, const PropertyValue& valu
   if (auto* b = std::get_if<bool>(&value)) number = *b ? 1 : 0;
   if (!std::isfinite(number)) return PropertyResult::kBadValue;
   switch (row.type) {
-    case PropertyType::kBool: normalised = number != 0; return PropertyResult::kOk;
+    case PropertyType::kBool:
+      normalised = number != 0;
+      return PropertyResult::kOk;
     case PropertyType::kDouble:
       if (number <= 0 && property == P::kFontSize) return PropertyResult::kBadValue;
       normalised = number;
       return PropertyResult::kOk;
-    default: break;
+    default:
+      break;
   }
   const double rounded = std::floor(number + 0.5);
   if (rounded < row.minimum || rounded > row.maximum) return PropertyResult::kBadValue;
@@ -218,21 +256,54 @@ PropertyResult NormaliseValue(WidgetProperty property, const PropertyValue& valu
   return PropertyResult::kOk;
 }
 
+std::vector<KeyStep> KeySteps(int keyCode, char32_t character, bool shift, bool control, bool alt) {
+  struct Modifier {
+    bool held;
+    int code;
+  };
+  const Modifier modifiers[] = {{control, kKeyControl}, {alt, kKeyAlt}, {shift, kKeyShift}};
+  std::vector<KeyStep> steps;
+  bool down[3] = {false, false, false};  // control, alt, shift as held so far
+  auto step = [&](WidgetEventKind kind, int code, char32_t c) {
+    steps.push_back({kind, code, c, down[2], down[0], down[1]});
+  };
+  for (int i = 0; i < 3; ++i) {
+    if (!modifiers[i].held || modifiers[i].code == keyCode) continue;
+    down[i] = true;
+    step(WidgetEventKind::kKeyDown, modifiers[i].code, 0);
+  }
+  step(WidgetEventKind::kKeyDown, keyCode, 0);
+  // Only a key that types something without Control or Alt gives a character.
+  if (character >= 0x20 && !control && !alt) step(WidgetEventKind::kKeyPress, keyCode, character);
+  step(WidgetEventKind::kKeyUp, keyCode, 0);
+  for (int i = 2; i >= 0; --i) {
+    if (!down[i]) continue;
+    down[i] = false;
+    step(WidgetEventKind::kKeyUp, modifiers[i].code, 0);
+  }
+  return steps;
+}
+
 PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
   const Size size = DefaultSize(kind);
   switch (property) {
-    case P::kText: return DefaultText(kind);
+    case P::kText:
+      return DefaultText(kind);
     case P::kWidth:
-    case P::kClientWidth: return size.width;
+    case P::kClientWidth:
+      return size.width;
     case P::kHeight:
-    case P::kClientHeight: return size.height;
-    case P::kVisible: return kind != K::kWindow;
+    case P::kClientHeight:
+      return size.height;
+    case P::kVisible:
+      return kind != K::kWindow;
     case P::kEnabled:
     case P::kTabStop:
     case P::kMinimizeBox:
     case P::kMaximizeBox:
     case P::kSystemMenu:
-    case P::kShowInTaskbar: return true;
+    case P::kShowInTaskbar:
+      return true;
     case P::kForeColor:
       return kind == K::kWindow || kind == K::kText || kind == K::kMultiLineText ||
                      KindHasItems(kind)
@@ -241,32 +312,52 @@ PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
     case P::kBackColor:
       if (kind == K::kWindow || kind == K::kPicture) return 0xFFFFFF;
       return kind == K::kText || kind == K::kMultiLineText || KindHasItems(kind) ? kColorWindow
-                                                                               : kColorButtonFace;
-    case P::kFontName: return ustring(kDefaultFontName);
-    case P::kFontSize: return kDefaultFontSize;
-    case P::kSelectedIndex: return -1;
-    case P::kMaximum: return kind == K::kHScrollBar || kind == K::kVScrollBar ? 100 : 0;
-    case P::kSmallChange: return 1;
-    case P::kLargeChange: return 10;
-    case P::kScrollBars: return kind == K::kMultiLineText ? 3 : 0;
+                                                                                 : kColorButtonFace;
+    case P::kFontName:
+      return ustring(kDefaultFontName);
+    case P::kFontSize:
+      return kDefaultFontSize;
+    case P::kSelectedIndex:
+      return -1;
+    case P::kMaximum:
+      return kind == K::kHScrollBar || kind == K::kVScrollBar ? 100 : 0;
+    case P::kSmallChange:
+      return 1;
+    case P::kLargeChange:
+      return 10;
+    case P::kScrollBars:
+      return kind == K::kMultiLineText ? 3 : 0;
     case P::kAcceptsFiles:
       return kind == K::kWindow || kind == K::kText || kind == K::kMultiLineText ||
              kind == K::kPicture || kind == K::kImage || kind == K::kList;
-    case P::kTransparentBack: return kind == K::kLabel;
-    case P::kBorderStyle: return kind == K::kText ? 1 : 0;
-    case P::kLineWidth: return 1;
-    case P::kLineColor: return kColorWindowText;
-    case P::kFillColor: return 0xFFFFFF;
-    case P::kFillStyle: return 1;
-    case P::kDrive: return ustring(u"/");
-    case P::kWindowStyle: return 0;
-    default: break;
+    case P::kTransparentBack:
+      return kind == K::kLabel;
+    case P::kBorderStyle:
+      return kind == K::kText ? 1 : 0;
+    case P::kLineWidth:
+      return 1;
+    case P::kLineColor:
+      return kColorWindowText;
+    case P::kFillColor:
+      return 0xFFFFFF;
+    case P::kFillStyle:
+      return 1;
+    case P::kDrive:
+      return ustring(u"/");
+    case P::kWindowStyle:
+      return 0;
+    default:
+      break;
   }
   switch (TypeOf(property)) {
-    case PropertyType::kText: return ustring();
-    case PropertyType::kBool: return false;
-    case PropertyType::kDouble: return 0.0;
-    case PropertyType::kInt: return 0;
+    case PropertyType::kText:
+      return ustring();
+    case PropertyType::kBool:
+      return false;
+    case PropertyType::kDouble:
+      return 0.0;
+    case PropertyType::kInt:
+      return 0;
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 // and range of each property, and the state a new widget starts in.
 #pragma once
 
+#include <vector>
+
 #include "platform/widgets.h"
 
 namespace wagora::platform {
@@ -25,6 +27,20 @@ PropertyResult NormaliseValue(WidgetProperty property, const PropertyValue& valu
 
 // The value a new widget of a kind reports before anything is written.
 PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property);
+
+// One step of a key stroke as a person makes it: the modifiers go down first (Control, Alt,
+// Shift), the key goes down, types its character, comes up, and the modifiers come up in reverse
+// order. Each step carries the modifiers held at that moment, the toolkit's way: a modifier's own
+// press already counts it as held, its release no longer does.
+struct KeyStep {
+  WidgetEventKind kind;  // kKeyDown, kKeyPress or kKeyUp
+  int keyCode;
+  char32_t character;  // kKeyPress only
+  bool shift;
+  bool control;
+  bool alt;
+};
+std::vector<KeyStep> KeySteps(int keyCode, char32_t character, bool shift, bool control, bool alt);
 
 // The font every widget starts with: IPA Gothic carries the Japanese glyphs on every desktop
 // the runtime supports.

@@ -188,9 +188,9 @@ struct WidgetEvent {
   int button = 0;               // mouse events: kMouseLeft, kMouseRight or kMouseMiddle
   int x = 0;                    // mouse events: in the widget's own pixels
   int y = 0;
-  int keyCode = 0;          // key events: the virtual-key number (platform/key_stroke.h)
-  char32_t character = 0;   // kKeyPress: the character typed
-  bool shift = false;       // key and mouse events: the modifiers held
+  int keyCode = 0;         // key events: the virtual-key number (platform/key_stroke.h)
+  char32_t character = 0;  // kKeyPress: the character typed
+  bool shift = false;      // key and mouse events: the modifiers held
   bool control = false;
   bool alt = false;
   std::vector<ustring> paths;  // kFileDrop: full paths of the files

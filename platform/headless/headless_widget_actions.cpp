@@ -111,39 +111,37 @@ bool HeadlessWidgets::SimulateText(WidgetId widget, ustring_view text) {
 bool HeadlessWidgets::SimulateKey(WidgetId widget, int keyCode, char32_t character, bool shift,
                                   bool control, bool alt) {
   if (!Reachable(widget)) return false;
-  WidgetEvent key{.kind = E::kKeyDown, .widget = widget, .keyCode = keyCode};
-  key.shift = shift;
-  key.control = control;
-  key.alt = alt;
-  if (!Raise(key)) return true;
-  // Only a key that types something without Control or Alt gives a character.
-  if (character >= 0x20 && !control && !alt) {
-    WidgetEvent press = key;
-    press.kind = E::kKeyPress;
-    press.character = character;
-    if (!Raise(press)) return true;
-    Widget* w = Find(widget);
-    const bool typesInto = (w->kind == K::kText || w->kind == K::kMultiLineText ||
-                            w->kind == K::kComboBox) &&
-                           !(w->kind != K::kComboBox && Bool(*w, P::kReadOnly));
-    if (typesInto) {
-      ustring& text = std::get<ustring>(Value(*w, P::kText));
-      const int start = std::min<int>(Int(*w, P::kSelStart), static_cast<int>(text.size()));
-      const ustring typed = CharacterText(character);
-      const bool full = w->kind == K::kText && Int(*w, P::kMaxLength) > 0 &&
-                        static_cast<int>(text.size()) - Int(*w, P::kSelLength) >=
-                            Int(*w, P::kMaxLength);
-      if (!full) {
-        text.replace(start, Int(*w, P::kSelLength), typed);
-        Value(*w, P::kSelStart) = start + static_cast<int>(typed.size());
-        Value(*w, P::kSelLength) = 0;
-        if (!Raise({.kind = E::kTextChange, .widget = widget})) return true;
-      }
-    }
+  for (const KeyStep& step : KeySteps(keyCode, character, shift, control, alt)) {
+    WidgetEvent key{.kind = step.kind, .widget = widget, .keyCode = step.keyCode};
+    key.character = step.character;
+    key.shift = step.shift;
+    key.control = step.control;
+    key.alt = step.alt;
+    if (!Raise(key)) return true;
+    if (step.kind == E::kKeyPress) TypeCharacter(widget, step.character);
+    if (!Exists(widget)) return true;
   }
-  key.kind = E::kKeyUp;
-  Raise(key);
   return true;
+}
+
+// A text box or combo box types a character where its caret is, unless it is full or read only.
+void HeadlessWidgets::TypeCharacter(WidgetId widget, char32_t character) {
+  Widget* w = Find(widget);
+  const bool typesInto =
+      (w->kind == K::kText || w->kind == K::kMultiLineText || w->kind == K::kComboBox) &&
+      !(w->kind != K::kComboBox && Bool(*w, P::kReadOnly));
+  if (!typesInto) return;
+  ustring& text = std::get<ustring>(Value(*w, P::kText));
+  const int start = std::min<int>(Int(*w, P::kSelStart), static_cast<int>(text.size()));
+  const ustring typed = CharacterText(character);
+  const bool full =
+      w->kind == K::kText && Int(*w, P::kMaxLength) > 0 &&
+      static_cast<int>(text.size()) - Int(*w, P::kSelLength) >= Int(*w, P::kMaxLength);
+  if (full) return;
+  text.replace(start, Int(*w, P::kSelLength), typed);
+  Value(*w, P::kSelStart) = start + static_cast<int>(typed.size());
+  Value(*w, P::kSelLength) = 0;
+  Raise({.kind = E::kTextChange, .widget = widget});
 }
 
 bool HeadlessWidgets::SimulateSelect(WidgetId widget, int index) {
@@ -171,8 +169,7 @@ bool HeadlessWidgets::SimulateSelect(WidgetId widget, int index) {
   return true;
 }
 
-bool HeadlessWidgets::SimulateMouse(WidgetId widget, MouseAction action, int button, int x,
-                                    int y) {
+bool HeadlessWidgets::SimulateMouse(WidgetId widget, MouseAction action, int button, int x, int y) {
   if (!Reachable(widget)) return false;
   if (button != kMouseLeft && button != kMouseRight && button != kMouseMiddle) return false;
   const E kind = action == MouseAction::kDown ? E::kMouseDown
@@ -250,8 +247,7 @@ bool HeadlessWidgets::StartMove(WidgetId window) {
 
 int64_t HeadlessWidgets::Now() const {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() +
-         clockOffset_;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() + clockOffset_;
 }
 
 TimerId HeadlessWidgets::CreateTimer() {
@@ -269,7 +265,9 @@ bool HeadlessWidgets::SetTimer(TimerId timer, int intervalMs, bool enabled) {
   return true;
 }
 
-bool HeadlessWidgets::DestroyTimer(TimerId timer) { return timers_.erase(timer) > 0; }
+bool HeadlessWidgets::DestroyTimer(TimerId timer) {
+  return timers_.erase(timer) > 0;
+}
 
 bool HeadlessWidgets::AnyTimerOn() const {
   return std::any_of(timers_.begin(), timers_.end(),

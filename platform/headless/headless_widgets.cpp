@@ -119,7 +119,9 @@ PropertyResult HeadlessWidgets::Get(WidgetId widget, WidgetProperty property,
   const ustring& text = Text(*w, P::kText);
   const auto selStart = std::min<size_t>(Int(*w, P::kSelStart), text.size());
   switch (property) {
-    case P::kItemCount: value = static_cast<int>(w->items.size()); return PropertyResult::kOk;
+    case P::kItemCount:
+      value = static_cast<int>(w->items.size());
+      return PropertyResult::kOk;
     case P::kSelectedIndex: {
       auto it = std::find(w->selected.begin(), w->selected.end(), true);
       value = it == w->selected.end() ? -1 : static_cast<int>(it - w->selected.begin());
@@ -144,17 +146,22 @@ PropertyResult HeadlessWidgets::Get(WidgetId widget, WidgetProperty property,
       value = property == P::kCaretLine
                   ? 1 + static_cast<int>(std::count(before.begin(), before.end(), kLF))
                   : 1 + static_cast<int>(lineStart == ustring::npos ? selStart
-                                                                   : selStart - lineStart - 1);
+                                                                    : selStart - lineStart - 1);
       return PropertyResult::kOk;
     }
-    case P::kFocused: value = focus_ == widget; return PropertyResult::kOk;
-    case P::kActive: value = active_ == widget; return PropertyResult::kOk;
+    case P::kFocused:
+      value = focus_ == widget;
+      return PropertyResult::kOk;
+    case P::kActive:
+      value = active_ == widget;
+      return PropertyResult::kOk;
     case P::kClientWidth:
     case P::kClientHeight:
       // Without a frame around it, a window's inside is its whole size.
       value = Value(*w, property == P::kClientWidth ? P::kWidth : P::kHeight);
       return PropertyResult::kOk;
-    default: break;
+    default:
+      break;
   }
   value = Value(*w, property);
   return PropertyResult::kOk;
@@ -203,7 +210,8 @@ PropertyResult HeadlessWidgets::SetChecked(WidgetId id, Widget& w, WidgetPropert
       Value(w, P::kValue) = std::clamp(Int(w, P::kValue), std::min(a, b), std::max(a, b));
       return PropertyResult::kOk;
     }
-    default: return PropertyResult::kNotForKind;
+    default:
+      return PropertyResult::kNotForKind;
   }
 }
 
@@ -220,7 +228,8 @@ PropertyResult HeadlessWidgets::Set(WidgetId widget, WidgetProperty property,
   switch (property) {
     case P::kValue:
     case P::kMinimum:
-    case P::kMaximum: return SetChecked(widget, *w, property, v);
+    case P::kMaximum:
+      return SetChecked(widget, *w, property, v);
     case P::kText:
       if (KindHasItems(w->kind) && w->kind != K::kComboBox) {
         auto it = std::find(w->items.begin(), w->items.end(), std::get<ustring>(v));
@@ -316,7 +325,8 @@ PropertyResult HeadlessWidgets::Set(WidgetId widget, WidgetProperty property,
       if (w->kind != K::kWindow) return PropertyResult::kNotForKind;
       Value(*w, property == P::kClientWidth ? P::kWidth : P::kHeight) = v;
       return PropertyResult::kOk;
-    default: break;
+    default:
+      break;
   }
   Value(*w, property) = v;
   if (property == P::kWidth || property == P::kHeight) {

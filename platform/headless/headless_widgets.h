@@ -98,6 +98,7 @@ class HeadlessWidgets : public WidgetService {
   bool Raise(WidgetEvent event);
   bool RaiseMouse(WidgetEventKind kind, WidgetId widget, int button, int x, int y);
   void ClickSteps(WidgetId widget, bool toggles);
+  void TypeCharacter(WidgetId widget, char32_t character);
   int64_t Now() const;
 
   WidgetEventSink* sink_ = nullptr;

@@ -16,8 +16,7 @@ bool IsSizeComplaint(const char* message) {
 }
 
 // GTK logs through GLib's structured log: every message passes this writer.
-GLogWriterOutput Writer(GLogLevelFlags level, const GLogField* fields, gsize count,
-                        gpointer data) {
+GLogWriterOutput Writer(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
   for (gsize i = 0; i < count; ++i) {
     if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0 &&
         IsSizeComplaint(static_cast<const char*>(fields[i].value))) {

@@ -1,9 +1,6 @@
 // The wx widgets' user actions: each reaches the native widget through the events the toolkit
 // gives it when a person acts, so that the same handlers run in the same order as for real input.
 #include <wx/app.h>
-#include <wx/utils.h>
-
-#include <chrono>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -13,6 +10,9 @@
 #include <wx/radiobut.h>
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
 
 #include "platform/widget_rules.h"
 #include "platform/wx/wx_text.h"
@@ -144,39 +144,35 @@ bool WxWidgets::SimulateKey(WidgetId widget, int keyCode, char32_t character, bo
                             bool control, bool alt) {
   if (!Reachable(widget)) return false;
   wxWindow* native = widgets_[widget].window;
-  auto send = [&](wxEventType type) {
+  for (const KeyStep& step : KeySteps(keyCode, character, shift, control, alt)) {
+    const wxEventType type = step.kind == WidgetEventKind::kKeyDown ? wxEVT_KEY_DOWN
+                             : step.kind == WidgetEventKind::kKeyUp ? wxEVT_KEY_UP
+                                                                    : wxEVT_CHAR;
     wxKeyEvent key(type);
     key.SetEventObject(native);
     key.SetId(native->GetId());
-    key.m_keyCode = WxKeyCodeOf(keyCode);
+    key.m_keyCode = WxKeyCodeOf(step.keyCode);
     if (type == wxEVT_CHAR) {
-      key.m_keyCode = static_cast<int>(character);
-      key.m_uniChar = static_cast<wxChar>(character);
+      key.m_keyCode = static_cast<int>(step.character);
+      key.m_uniChar = static_cast<wxChar>(step.character);
     }
-    key.SetShiftDown(shift);
-    key.SetControlDown(control);
-    key.SetAltDown(alt);
+    key.SetShiftDown(step.shift);
+    key.SetControlDown(step.control);
+    key.SetAltDown(step.alt);
     native->GetEventHandler()->ProcessEvent(key);
-    return Exists(widget);
-  };
-  if (!send(wxEVT_KEY_DOWN)) return true;
-  if (character >= 0x20 && !control && !alt) {
-    if (!send(wxEVT_CHAR)) return true;
+    if (!Exists(widget)) return true;
+    if (type != wxEVT_CHAR) continue;
     // The toolkit's text widgets type the character where the caret is.
     auto* entry = dynamic_cast<wxTextEntry*>(native);
-    if (entry && entry->IsEditable()) {
-      auto* textCtrl = dynamic_cast<wxTextCtrl*>(native);
-      const long limit = std::get<int>(widgets_[widget].kept[static_cast<int>(P::kMaxLength)]);
-      long from = 0, to = 0;
-      entry->GetSelection(&from, &to);
-      const bool full = widgets_[widget].kind == K::kText && limit > 0 &&
-                        static_cast<long>(entry->GetValue().length()) - (to - from) >= limit;
-      if (!full) entry->WriteText(ToWx(CharacterText(character)));
-      (void)textCtrl;
-      if (!Exists(widget)) return true;
-    }
+    if (!entry || !entry->IsEditable()) continue;
+    const long limit = std::get<int>(widgets_[widget].kept[static_cast<int>(P::kMaxLength)]);
+    long from = 0, to = 0;
+    entry->GetSelection(&from, &to);
+    const bool full = widgets_[widget].kind == K::kText && limit > 0 &&
+                      static_cast<long>(entry->GetValue().length()) - (to - from) >= limit;
+    if (!full) entry->WriteText(ToWx(CharacterText(step.character)));
+    if (!Exists(widget)) return true;
   }
-  send(wxEVT_KEY_UP);
   return true;
 }
 
@@ -229,8 +225,9 @@ bool WxWidgets::SimulateMouse(WidgetId widget, MouseAction action, int button, i
            : button == kMouseRight ? wxEVT_RIGHT_DOWN
                                    : wxEVT_MIDDLE_DOWN;
   } else if (action == MouseAction::kUp) {
-    type = button == kMouseLeft ? wxEVT_LEFT_UP : button == kMouseRight ? wxEVT_RIGHT_UP
-                                                                        : wxEVT_MIDDLE_UP;
+    type = button == kMouseLeft    ? wxEVT_LEFT_UP
+           : button == kMouseRight ? wxEVT_RIGHT_UP
+                                   : wxEVT_MIDDLE_UP;
     // One release alone is no click: the press it would end happened elsewhere.
     widgets_[widget].pressed = false;
   }

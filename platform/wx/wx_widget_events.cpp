@@ -26,13 +26,27 @@ struct KeyPair {
   int virtualKey;
 };
 constexpr KeyPair kKeys[] = {
-    {WXK_BACK, kKeyBackspace}, {WXK_TAB, kKeyTab},      {WXK_RETURN, kKeyEnter},
-    {WXK_NUMPAD_ENTER, kKeyEnter}, {WXK_SHIFT, kKeyShift}, {WXK_CONTROL, kKeyControl},
-    {WXK_ALT, kKeyAlt},        {WXK_PAUSE, 19},         {WXK_CAPITAL, 20},
-    {WXK_ESCAPE, 27},          {WXK_SPACE, 32},         {WXK_PAGEUP, 33},
-    {WXK_PAGEDOWN, 34},        {WXK_END, 35},           {WXK_HOME, 36},
-    {WXK_LEFT, 37},            {WXK_UP, 38},            {WXK_RIGHT, 39},
-    {WXK_DOWN, 40},            {WXK_INSERT, 45},        {WXK_DELETE, 46},
+    {WXK_BACK, kKeyBackspace},
+    {WXK_TAB, kKeyTab},
+    {WXK_RETURN, kKeyEnter},
+    {WXK_NUMPAD_ENTER, kKeyEnter},
+    {WXK_SHIFT, kKeyShift},
+    {WXK_CONTROL, kKeyControl},
+    {WXK_ALT, kKeyAlt},
+    {WXK_PAUSE, 19},
+    {WXK_CAPITAL, 20},
+    {WXK_ESCAPE, 27},
+    {WXK_SPACE, 32},
+    {WXK_PAGEUP, 33},
+    {WXK_PAGEDOWN, 34},
+    {WXK_END, 35},
+    {WXK_HOME, 36},
+    {WXK_LEFT, 37},
+    {WXK_UP, 38},
+    {WXK_RIGHT, 39},
+    {WXK_DOWN, 40},
+    {WXK_INSERT, 45},
+    {WXK_DELETE, 46},
 };
 
 // Kinds whose click is the control's own command (after its toggle or choice), not the release
@@ -44,9 +58,12 @@ bool ClicksNatively(K kind) {
 
 int ButtonOf(const wxMouseEvent& mouse) {
   switch (mouse.GetButton()) {
-    case wxMOUSE_BTN_RIGHT: return kMouseRight;
-    case wxMOUSE_BTN_MIDDLE: return kMouseMiddle;
-    default: return kMouseLeft;
+    case wxMOUSE_BTN_RIGHT:
+      return kMouseRight;
+    case wxMOUSE_BTN_MIDDLE:
+      return kMouseMiddle;
+    default:
+      return kMouseLeft;
   }
 }
 
@@ -173,8 +190,8 @@ void WxWidgets::OnFocus(WidgetId id, bool got) {
 void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
   wxWindow* native = widget.window;
   for (const wxEventTypeTag<wxMouseEvent>& type :
-       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
-                           wxEVT_RIGHT_UP, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION}) {
+       {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+        wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION}) {
     native->Bind(type, [this, id](wxMouseEvent& mouse) { OnMouse(id, mouse); });
   }
   native->Bind(wxEVT_KEY_DOWN, [this, id](wxKeyEvent& key) { OnKey(id, key, E::kKeyDown); });
@@ -202,9 +219,15 @@ void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
     }
   };
   switch (widget.kind) {
-    case K::kButton: native->Bind(wxEVT_BUTTON, click); break;
-    case K::kCheck: native->Bind(wxEVT_CHECKBOX, click); break;
-    case K::kOption: native->Bind(wxEVT_RADIOBUTTON, click); break;
+    case K::kButton:
+      native->Bind(wxEVT_BUTTON, click);
+      break;
+    case K::kCheck:
+      native->Bind(wxEVT_CHECKBOX, click);
+      break;
+    case K::kOption:
+      native->Bind(wxEVT_RADIOBUTTON, click);
+      break;
     case K::kList:
     case K::kFolderList:
       native->Bind(wxEVT_LISTBOX, choose);
@@ -214,7 +237,9 @@ void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
       });
       break;
     case K::kDropDownList:
-    case K::kDriveList: native->Bind(wxEVT_CHOICE, choose); break;
+    case K::kDriveList:
+      native->Bind(wxEVT_CHOICE, choose);
+      break;
     case K::kComboBox:
       // Choosing a row writes it into the box first: its text change comes before the choice.
       native->Bind(wxEVT_COMBOBOX, choose);
@@ -230,7 +255,8 @@ void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
         if (quiet_ == 0) Raise({.kind = E::kValueChange, .widget = id});
       });
       break;
-    default: break;
+    default:
+      break;
   }
   if (widget.kind == K::kText || widget.kind == K::kMultiLineText || widget.kind == K::kComboBox) {
     native->Bind(wxEVT_TEXT, [this, id](wxCommandEvent& command) {
@@ -269,11 +295,13 @@ void WxWidgets::BindWindowEvents(WidgetId id, wxFrame* frame) {
   });
   frame->Bind(wxEVT_ACTIVATE, [this, id](wxActivateEvent& activate) {
     activate.Skip();
-    if (Exists(id)) Raise({.kind = activate.GetActive() ? E::kActivate : E::kDeactivate, .widget = id});
+    if (Exists(id))
+      Raise({.kind = activate.GetActive() ? E::kActivate : E::kDeactivate, .widget = id});
   });
   frame->Bind(wxEVT_ICONIZE, [this, id](wxIconizeEvent& iconize) {
     iconize.Skip();
-    if (WxWidget* w = Find(id)) w->kept[static_cast<int>(WidgetProperty::kWindowState)] = iconize.IsIconized() ? 1 : 0;
+    if (WxWidget* w = Find(id))
+      w->kept[static_cast<int>(WidgetProperty::kWindowState)] = iconize.IsIconized() ? 1 : 0;
   });
   frame->Bind(wxEVT_MAXIMIZE, [this, id](wxMaximizeEvent& maximize) {
     maximize.Skip();

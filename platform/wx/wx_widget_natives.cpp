@@ -72,9 +72,8 @@ class ShapeView : public wxWindow {
  private:
   void Paint() {
     wxPaintDC dc(this);
-    static constexpr wxPenStyle kStyles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH,
-                                             wxPENSTYLE_DOT, wxPENSTYLE_DOT_DASH,
-                                             wxPENSTYLE_SHORT_DASH};
+    static constexpr wxPenStyle kStyles[] = {wxPENSTYLE_SOLID, wxPENSTYLE_LONG_DASH, wxPENSTYLE_DOT,
+                                             wxPENSTYLE_DOT_DASH, wxPENSTYLE_SHORT_DASH};
     dc.SetPen(wxPen(lineColour, lineWidth, kStyles[std::clamp(lineStyle, 0, 4)]));
     dc.SetBrush(filled ? wxBrush(fillColour) : *wxTRANSPARENT_BRUSH);
     const wxSize size = GetClientSize();
@@ -103,10 +102,16 @@ class ShapeView : public wxWindow {
     }
     switch (shape) {
       case 2:
-      case 3: dc.DrawEllipse(x, y, w, h); break;
+      case 3:
+        dc.DrawEllipse(x, y, w, h);
+        break;
       case 4:
-      case 5: dc.DrawRoundedRectangle(x, y, w, h, std::min(w, h) / 4.0); break;
-      default: dc.DrawRectangle(x, y, w, h); break;
+      case 5:
+        dc.DrawRoundedRectangle(x, y, w, h, std::min(w, h) / 4.0);
+        break;
+      default:
+        dc.DrawRectangle(x, y, w, h);
+        break;
     }
   }
 };
@@ -133,11 +138,15 @@ wxArrayString Rows(const std::vector<ustring>& names) {
 long FrameStyleOf(WindowStyle style) {
   constexpr long kNormal = wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN;
   switch (style) {
-    case WindowStyle::kNormal: return kNormal;
-    case WindowStyle::kFixed: return kNormal & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX);
+    case WindowStyle::kNormal:
+      return kNormal;
+    case WindowStyle::kFixed:
+      return kNormal & ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX);
     case WindowStyle::kBorderless:
-    case WindowStyle::kFullScreen: return wxBORDER_NONE | wxCLIP_CHILDREN;
-    case WindowStyle::kTool: return (kNormal | wxFRAME_TOOL_WINDOW) & ~(wxMINIMIZE_BOX | wxMAXIMIZE_BOX);
+    case WindowStyle::kFullScreen:
+      return wxBORDER_NONE | wxCLIP_CHILDREN;
+    case WindowStyle::kTool:
+      return (kNormal | wxFRAME_TOOL_WINDOW) & ~(wxMINIMIZE_BOX | wxMAXIMIZE_BOX);
     case WindowStyle::kFixedTool:
       return (kNormal | wxFRAME_TOOL_WINDOW) & ~(wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER);
   }
@@ -164,14 +173,16 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
                     std::get<int>(DefaultValue(kind, P::kHeight)));
   const wxString text = ToWx(std::get<ustring>(DefaultValue(kind, P::kText)));
   switch (kind) {
-    case K::kWindow: return nullptr;
-    case K::kButton: return new wxButton(parent, wxID_ANY, text, at, size);
+    case K::kWindow:
+      return nullptr;
+    case K::kButton:
+      return new wxButton(parent, wxID_ANY, text, at, size);
     case K::kText:
       return new wxTextCtrl(parent, wxID_ANY, text, at, size, wxTE_PROCESS_ENTER);
     case K::kMultiLineText:
-      return new wxTextCtrl(parent, wxID_ANY, text, at, size,
-                            wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL |
-                                wxTE_NOHIDESEL);
+      return new wxTextCtrl(
+          parent, wxID_ANY, text, at, size,
+          wxTE_MULTILINE | wxTE_DONTWRAP | wxHSCROLL | wxVSCROLL | wxTE_NOHIDESEL);
     case K::kPicture: {
       auto* view = new PictureView(parent, false);
       view->SetSize(wxRect(at, size));
@@ -186,7 +197,8 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
     }
     case K::kLabel:
       return new wxStaticText(parent, wxID_ANY, text, at, size, wxST_NO_AUTORESIZE);
-    case K::kDropDownList: return new wxChoice(parent, wxID_ANY, at, size);
+    case K::kDropDownList:
+      return new wxChoice(parent, wxID_ANY, at, size);
     case K::kComboBox:
       return new wxComboBox(parent, wxID_ANY, text, at, size, 0, nullptr, wxCB_DROPDOWN);
     case K::kHScrollBar:
@@ -206,7 +218,8 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
       // Rows are chosen one at a time unless the script allows several; the single choice is
       // kept by the runtime so that switching needs no new control.
       return new wxListBox(parent, wxID_ANY, at, size, 0, nullptr, wxLB_EXTENDED);
-    case K::kFrame: return new wxStaticBox(parent, wxID_ANY, text, at, size);
+    case K::kFrame:
+      return new wxStaticBox(parent, wxID_ANY, text, at, size);
     case K::kShape:
     case K::kLine: {
       auto* view = new ShapeView(parent, kind == K::kLine);
@@ -227,7 +240,9 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
   return nullptr;
 }
 
-void RedrawShape(wxWindow* view) { view->Refresh(); }
+void RedrawShape(wxWindow* view) {
+  view->Refresh();
+}
 
 void SetShapeLook(wxWindow* view, const WxWidget& w) {
   auto* shape = dynamic_cast<ShapeView*>(view);

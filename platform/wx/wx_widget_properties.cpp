@@ -29,9 +29,15 @@ using P = WidgetProperty;
 
 namespace {
 
-PropertyValue& Kept(WxWidget& w, P property) { return w.kept[static_cast<int>(property)]; }
-int KeptInt(WxWidget& w, P property) { return std::get<int>(Kept(w, property)); }
-bool KeptBool(WxWidget& w, P property) { return std::get<bool>(Kept(w, property)); }
+PropertyValue& Kept(WxWidget& w, P property) {
+  return w.kept[static_cast<int>(property)];
+}
+int KeptInt(WxWidget& w, P property) {
+  return std::get<int>(Kept(w, property));
+}
+bool KeptBool(WxWidget& w, P property) {
+  return std::get<bool>(Kept(w, property));
+}
 
 bool HasCaption(K kind) {
   return kind == K::kButton || kind == K::kCheck || kind == K::kOption || kind == K::kLabel ||
@@ -40,16 +46,18 @@ bool HasCaption(K kind) {
 
 wxStockCursor StockCursorOf(int number) {
   static constexpr wxStockCursor kCursors[] = {
-      wxCURSOR_ARROW,     wxCURSOR_ARROW,   wxCURSOR_CROSS,       wxCURSOR_IBEAM,
-      wxCURSOR_SIZING,    wxCURSOR_SIZING,  wxCURSOR_SIZENESW,    wxCURSOR_SIZENS,
-      wxCURSOR_SIZENWSE,  wxCURSOR_SIZEWE,  wxCURSOR_POINT_RIGHT, wxCURSOR_WAIT,
-      wxCURSOR_NO_ENTRY,  wxCURSOR_ARROWWAIT, wxCURSOR_QUESTION_ARROW, wxCURSOR_SIZING};
+      wxCURSOR_ARROW,    wxCURSOR_ARROW,     wxCURSOR_CROSS,          wxCURSOR_IBEAM,
+      wxCURSOR_SIZING,   wxCURSOR_SIZING,    wxCURSOR_SIZENESW,       wxCURSOR_SIZENS,
+      wxCURSOR_SIZENWSE, wxCURSOR_SIZEWE,    wxCURSOR_POINT_RIGHT,    wxCURSOR_WAIT,
+      wxCURSOR_NO_ENTRY, wxCURSOR_ARROWWAIT, wxCURSOR_QUESTION_ARROW, wxCURSOR_SIZING};
   return number >= 0 && number < 16 ? kCursors[number] : wxCURSOR_ARROW;
 }
 
 long AlignmentStyle(K kind, int alignment) {
   if (kind == K::kLabel) {
-    return alignment == 1 ? wxALIGN_RIGHT : alignment == 2 ? wxALIGN_CENTRE_HORIZONTAL : wxALIGN_LEFT;
+    return alignment == 1   ? wxALIGN_RIGHT
+           : alignment == 2 ? wxALIGN_CENTRE_HORIZONTAL
+                            : wxALIGN_LEFT;
   }
   return alignment == 1 ? wxTE_RIGHT : alignment == 2 ? wxTE_CENTRE : wxTE_LEFT;
 }
@@ -103,18 +111,36 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
         value = Kept(w, P::kText);
       }
       return PropertyResult::kOk;
-    case P::kX: value = native->GetPosition().x; return PropertyResult::kOk;
-    case P::kY: value = native->GetPosition().y; return PropertyResult::kOk;
-    case P::kWidth: value = native->GetSize().x; return PropertyResult::kOk;
-    case P::kHeight: value = native->GetSize().y; return PropertyResult::kOk;
-    case P::kClientWidth: value = native->GetClientSize().x; return PropertyResult::kOk;
-    case P::kClientHeight: value = native->GetClientSize().y; return PropertyResult::kOk;
-    case P::kVisible: value = native->IsShown(); return PropertyResult::kOk;
-    case P::kFocused: value = focus_ == id; return PropertyResult::kOk;
+    case P::kX:
+      value = native->GetPosition().x;
+      return PropertyResult::kOk;
+    case P::kY:
+      value = native->GetPosition().y;
+      return PropertyResult::kOk;
+    case P::kWidth:
+      value = native->GetSize().x;
+      return PropertyResult::kOk;
+    case P::kHeight:
+      value = native->GetSize().y;
+      return PropertyResult::kOk;
+    case P::kClientWidth:
+      value = native->GetClientSize().x;
+      return PropertyResult::kOk;
+    case P::kClientHeight:
+      value = native->GetClientSize().y;
+      return PropertyResult::kOk;
+    case P::kVisible:
+      value = native->IsShown();
+      return PropertyResult::kOk;
+    case P::kFocused:
+      value = focus_ == id;
+      return PropertyResult::kOk;
     case P::kActive:
       value = static_cast<wxFrame*>(native)->IsActive();
       return PropertyResult::kOk;
-    case P::kFontName: value = FromWx(native->GetFont().GetFaceName()); return PropertyResult::kOk;
+    case P::kFontName:
+      value = FromWx(native->GetFont().GetFaceName());
+      return PropertyResult::kOk;
     case P::kFontSize:
       value = static_cast<double>(native->GetFont().GetFractionalPointSize());
       return PropertyResult::kOk;
@@ -124,19 +150,26 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
     case P::kFontItalic:
       value = native->GetFont().GetStyle() != wxFONTSTYLE_NORMAL;
       return PropertyResult::kOk;
-    case P::kFontUnderline: value = native->GetFont().GetUnderlined(); return PropertyResult::kOk;
+    case P::kFontUnderline:
+      value = native->GetFont().GetUnderlined();
+      return PropertyResult::kOk;
     case P::kFontStrike:
       value = native->GetFont().GetStrikethrough();
       return PropertyResult::kOk;
-    case P::kItemCount: value = static_cast<int>(items->GetCount()); return PropertyResult::kOk;
-    case P::kSelectedIndex: value = SelectedIndex(w); return PropertyResult::kOk;
+    case P::kItemCount:
+      value = static_cast<int>(items->GetCount());
+      return PropertyResult::kOk;
+    case P::kSelectedIndex:
+      value = SelectedIndex(w);
+      return PropertyResult::kOk;
     case P::kValue:
       if (auto* check = dynamic_cast<wxCheckBox*>(native)) {
         value = static_cast<int>(check->Get3StateValue());
       } else if (auto* option = dynamic_cast<wxRadioButton*>(native)) {
         value = option->GetValue() ? 1 : 0;
       } else if (auto* bar = dynamic_cast<wxScrollBar*>(native)) {
-        value = bar->GetThumbPosition() + std::min(KeptInt(w, P::kMinimum), KeptInt(w, P::kMaximum));
+        value =
+            bar->GetThumbPosition() + std::min(KeptInt(w, P::kMinimum), KeptInt(w, P::kMaximum));
       }
       return PropertyResult::kOk;
     case P::kSelStart:
@@ -147,7 +180,9 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       value = static_cast<int>(property == P::kSelStart ? from : to - from);
       return PropertyResult::kOk;
     }
-    case P::kSelText: value = FromWx(text->GetStringSelection()); return PropertyResult::kOk;
+    case P::kSelText:
+      value = FromWx(text->GetStringSelection());
+      return PropertyResult::kOk;
     case P::kDrive: {
       const int row = SelectedIndex(w);
       value = row < 0 ? ustring() : FromWx(items->GetString(row));
@@ -164,7 +199,8 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       // A window that a modal one turned off still reads as the script left it.
       value = w.kind == K::kWindow ? KeptBool(w, P::kEnabled) : native->IsThisEnabled();
       return PropertyResult::kOk;
-    default: break;
+    default:
+      break;
   }
   value = Kept(w, property);
   return PropertyResult::kOk;
@@ -215,8 +251,12 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       }
       return PropertyResult::kOk;
     }
-    case P::kX: native->Move(number, native->GetPosition().y); return PropertyResult::kOk;
-    case P::kY: native->Move(native->GetPosition().x, number); return PropertyResult::kOk;
+    case P::kX:
+      native->Move(number, native->GetPosition().y);
+      return PropertyResult::kOk;
+    case P::kY:
+      native->Move(native->GetPosition().x, number);
+      return PropertyResult::kOk;
     case P::kWidth:
       native->SetSize(native->GetPosition().x, native->GetPosition().y, number,
                       native->GetSize().y);
@@ -488,7 +528,8 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       static_cast<wxFrame*>(native)->SetIcon(icon);
       return PropertyResult::kOk;
     }
-    default: break;
+    default:
+      break;
   }
   Kept(w, property) = v;
   return PropertyResult::kOk;

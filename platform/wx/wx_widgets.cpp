@@ -2,13 +2,13 @@
 // commands and timers.
 #include "platform/wx/wx_widgets.h"
 
+#include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
-#include <wx/app.h>
 #include <wx/utils.h>
 
 #include "platform/widget_rules.h"
@@ -21,17 +21,25 @@ namespace wagora::platform {
 using K = WidgetKind;
 using P = WidgetProperty;
 
-bool IsSystemColour(int colour) { return colour >= kSystemColor && colour < kSystemColor + 64; }
+bool IsSystemColour(int colour) {
+  return colour >= kSystemColor && colour < kSystemColor + 64;
+}
 
 wxColour ColourOf(int colour) {
   if (IsSystemColour(colour)) {
     switch (colour) {
-      case kColorButtonFace: return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-      case kColorButtonText: return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
-      case kColorWindow: return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
-      case kColorHighlight: return wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
-      case kColorTooltip: return wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
-      default: return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+      case kColorButtonFace:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+      case kColorButtonText:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT);
+      case kColorWindow:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+      case kColorHighlight:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+      case kColorTooltip:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK);
+      default:
+        return wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     }
   }
   return wxColour((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF);
@@ -206,7 +214,8 @@ PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view te
   const int count = static_cast<int>(items->GetCount());
   if (index < -1 || index > count) return PropertyResult::kBadValue;
   if (index == -1) index = count;
-  if (KindHasProperty(w->kind, P::kSorted) && std::get<bool>(w->kept[static_cast<int>(P::kSorted)])) {
+  if (KindHasProperty(w->kind, P::kSorted) &&
+      std::get<bool>(w->kept[static_cast<int>(P::kSorted)])) {
     index = 0;
     const ustring row(text);
     while (index < count && !(row < FromWx(items->GetString(index)))) ++index;

@@ -26,7 +26,7 @@ struct WxWidget {
   // and pictures in the form they were written.
   std::array<PropertyValue, kWidgetPropertyCount> kept;
   std::vector<bool> selected;  // list rows, for the lists that emulate a single selection
-  bool pressed = false;         // a left button went down on it and has not come up yet
+  bool pressed = false;        // a left button went down on it and has not come up yet
   bool afterDoubleClick = false;
   wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
   wxPoint reportedPosition;
@@ -124,8 +124,7 @@ class WxWidgets : public WidgetService {
   void EndModalOf(WidgetId window);
   PropertyResult SetNative(WidgetId id, WxWidget& w, WidgetProperty property,
                            const PropertyValue& value);
-  PropertyResult GetNative(WidgetId id, WxWidget& w, WidgetProperty property,
-                           PropertyValue& value);
+  PropertyResult GetNative(WidgetId id, WxWidget& w, WidgetProperty property, PropertyValue& value);
   void ApplyFont(WxWidget& w);
   void ApplyColours(WxWidget& w);
   int SelectedIndex(WxWidget& w);

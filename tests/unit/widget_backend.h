@@ -16,6 +16,9 @@ namespace wagora::testing {
 // Pumps the wx event loop for `ms` milliseconds; nothing for the headless backend.
 platform::WidgetService* WidgetBackend(const std::string& name);
 void PumpBackend(const std::string& name, int ms);
+// {"wx"} when tests/gui/widget_backends.sh asked for the wx run (it gives it a display of its
+// own), else nothing: the wx cases are then not made at all.
+std::vector<std::string> WxRun();
 
 // Writes every event down as one line: "click 3", "mousedown 3 1 32,12", "keydown 3 65 S".
 class RecordingSink : public platform::WidgetEventSink {

@@ -52,75 +52,123 @@ struct ActionCase {
 
 const std::vector<ActionCase>& ActionCases() {
   static const std::vector<ActionCase> cases = {
-      {"click on a button: press, release, click", WidgetKind::kButton, nullptr,
+      {"click on a button: press, release, click",
+       WidgetKind::kButton,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 32,12", "mouseup # 1 32,12", "click #"}, nullptr},
-      {"click on a check box toggles it before the click", WidgetKind::kCheck, nullptr,
+       {"mousedown # 1 32,12", "mouseup # 1 32,12", "click #"},
+       nullptr},
+      {"click on a check box toggles it before the click",
+       WidgetKind::kCheck,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
        {"mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 1); }},
-      {"click on a grey check box turns it off", WidgetKind::kCheck,
+      {"click on a grey check box turns it off",
+       WidgetKind::kCheck,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kValue, 2); },
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
        {"mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 0); }},
-      {"click on an option chooses it", WidgetKind::kOption, nullptr,
+      {"click on an option chooses it",
+       WidgetKind::kOption,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
        {"mousedown # 1 36,9", "mouseup # 1 36,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 1); }},
-      {"click on a label: the release is the click", WidgetKind::kLabel, nullptr,
+      {"click on a label: the release is the click",
+       WidgetKind::kLabel,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 32,6", "mouseup # 1 32,6", "click #"}, nullptr},
-      {"double click on a picture", WidgetKind::kPicture, nullptr,
-       [](WidgetService& ui, WidgetId id) { return ui.SimulateDoubleClick(id); },
-       {"mousedown # 1 32,24", "mouseup # 1 32,24", "click #", "mousedown # 1 32,24",
-        "dblclick #", "mouseup # 1 32,24"},
+       {"mousedown # 1 32,6", "mouseup # 1 32,6", "click #"},
        nullptr},
-      {"right click on a button: no click", WidgetKind::kButton, nullptr,
+      {"double click on a picture",
+       WidgetKind::kPicture,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) { return ui.SimulateDoubleClick(id); },
+       {"mousedown # 1 32,24", "mouseup # 1 32,24", "click #", "mousedown # 1 32,24", "dblclick #",
+        "mouseup # 1 32,24"},
+       nullptr},
+      {"right click on a button: no click",
+       WidgetKind::kButton,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateRightClick(id); },
-       {"mousedown # 2 32,12", "mouseup # 2 32,12"}, nullptr},
-      {"one mouse action at the given point", WidgetKind::kImage, nullptr,
+       {"mousedown # 2 32,12", "mouseup # 2 32,12"},
+       nullptr},
+      {"one mouse action at the given point",
+       WidgetKind::kImage,
+       nullptr,
        [](WidgetService& ui, WidgetId id) {
          return ui.SimulateMouse(id, MouseAction::kMove, 1, 5, 6) &&
                 ui.SimulateMouse(id, MouseAction::kDown, 4, 7, 8) &&
                 ui.SimulateMouse(id, MouseAction::kUp, 4, 7, 8);
        },
-       {"mousemove # 0 5,6", "mousedown # 4 7,8", "mouseup # 4 7,8"}, nullptr},
-      {"typing a whole text: one change", WidgetKind::kText, nullptr,
+       {"mousemove # 0 5,6", "mousedown # 4 7,8", "mouseup # 4 7,8"},
+       nullptr},
+      {"typing a whole text: one change",
+       WidgetKind::kText,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateText(id, u"日本語"); },
        {"textchange #"},
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"日本語");
        }},
-      {"typing into a combo box", WidgetKind::kComboBox, nullptr,
+      {"typing into a combo box",
+       WidgetKind::kComboBox,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateText(id, u"入力"); },
        {"textchange #"},
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"入力");
        }},
-      {"a typed text stops at the length limit", WidgetKind::kText,
+      {"a typed text stops at the length limit",
+       WidgetKind::kText,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kMaxLength, 2); },
        [](WidgetService& ui, WidgetId id) { return ui.SimulateText(id, u"あいう"); },
        {"textchange #"},
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"あい");
        }},
-      {"Shift+A in a text box types A between its key down and up", WidgetKind::kText, nullptr,
-       [](WidgetService& ui, WidgetId id) { return ui.SimulateKey(id, 'A', U'A', true, false, false); },
-       {"keydown # 65 S", "keypress # 65 'A' S", "textchange #", "keyup # 65 S"},
+      {"Shift+A in a text box types A between its key down and up",
+       WidgetKind::kText,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) {
+         return ui.SimulateKey(id, 'A', U'A', true, false, false);
+       },
+       {"keydown # 16 S", "keydown # 65 S", "keypress # 65 'A' S", "textchange #", "keyup # 65 S",
+        "keyup # 16"},
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"A");
        }},
-      {"Control+S types nothing", WidgetKind::kMultiLineText, nullptr,
-       [](WidgetService& ui, WidgetId id) { return ui.SimulateKey(id, 'S', U's', false, true, false); },
-       {"keydown # 83 C", "keyup # 83 C"},
+      {"Control+S types nothing",
+       WidgetKind::kMultiLineText,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) {
+         return ui.SimulateKey(id, 'S', U's', false, true, false);
+       },
+       {"keydown # 17 C", "keydown # 83 C", "keyup # 83 C", "keyup # 17"},
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"");
        }},
-      {"a key on a button: down and up only", WidgetKind::kButton, nullptr,
-       [](WidgetService& ui, WidgetId id) { return ui.SimulateKey(id, 13, 0, false, false, false); },
-       {"keydown # 13", "keyup # 13"}, nullptr},
-      {"choosing a list row: the choice, then the click", WidgetKind::kList,
+      {"Control+Alt+Shift: the modifiers go down in order and up in reverse",
+       WidgetKind::kList,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) {
+         return ui.SimulateKey(id, 'A', U'A', true, true, true);
+       },
+       {"keydown # 17 C", "keydown # 18 C A", "keydown # 16 S C A", "keydown # 65 S C A",
+        "keyup # 65 S C A", "keyup # 16 C A", "keyup # 18 C", "keyup # 17"},
+       nullptr},
+      {"a key on a button: down and up only",
+       WidgetKind::kButton,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) {
+         return ui.SimulateKey(id, 13, 0, false, false, false);
+       },
+       {"keydown # 13", "keyup # 13"},
+       nullptr},
+      {"choosing a list row: the choice, then the click",
+       WidgetKind::kList,
        [](WidgetService& ui, WidgetId id) {
          for (const char16_t* row : {u"一", u"二", u"三"}) ui.InsertItem(id, -1, row);
        },
@@ -130,7 +178,8 @@ const std::vector<ActionCase>& ActionCases() {
          EXPECT_EQ(IntOf(ui, id, WidgetProperty::kSelectedIndex), 1);
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"二");
        }},
-      {"choosing a drop-down row", WidgetKind::kDropDownList,
+      {"choosing a drop-down row",
+       WidgetKind::kDropDownList,
        [](WidgetService& ui, WidgetId id) {
          for (const char16_t* row : {u"赤", u"青"}) ui.InsertItem(id, -1, row);
        },
@@ -139,7 +188,8 @@ const std::vector<ActionCase>& ActionCases() {
        [](WidgetService& ui, WidgetId id) {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"赤");
        }},
-      {"choosing a combo row writes it into the box first", WidgetKind::kComboBox,
+      {"choosing a combo row writes it into the box first",
+       WidgetKind::kComboBox,
        [](WidgetService& ui, WidgetId id) {
          for (const char16_t* row : {u"甲", u"乙"}) ui.InsertItem(id, -1, row);
        },
@@ -149,38 +199,63 @@ const std::vector<ActionCase>& ActionCases() {
          EXPECT_EQ(TextOf(ui, id, WidgetProperty::kText), u"乙");
          EXPECT_EQ(IntOf(ui, id, WidgetProperty::kSelectedIndex), 1);
        }},
-      {"a row beyond the list is no action", WidgetKind::kList, nullptr,
-       [](WidgetService& ui, WidgetId id) { return !ui.SimulateSelect(id, 0); }, {}, nullptr},
-      {"moving a scroll bar past its end stops at the end", WidgetKind::kHScrollBar, nullptr,
+      {"a row beyond the list is no action",
+       WidgetKind::kList,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) { return !ui.SimulateSelect(id, 0); },
+       {},
+       nullptr},
+      {"moving a scroll bar past its end stops at the end",
+       WidgetKind::kHScrollBar,
+       nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateSelect(id, 150); },
        {"valuechange #"},
-       [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 100); }},
-      {"a scroll bar with its own limits", WidgetKind::kVScrollBar,
+       [](WidgetService& ui, WidgetId id) {
+         EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 100);
+       }},
+      {"a scroll bar with its own limits",
+       WidgetKind::kVScrollBar,
        [](WidgetService& ui, WidgetId id) {
          ui.Set(id, WidgetProperty::kMinimum, 10);
          ui.Set(id, WidgetProperty::kMaximum, 20);
        },
        [](WidgetService& ui, WidgetId id) { return ui.SimulateSelect(id, 15); },
        {"valuechange #"},
-       [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 15); }},
-      {"dropping files on a text box", WidgetKind::kText, nullptr,
+       [](WidgetService& ui, WidgetId id) {
+         EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 15);
+       }},
+      {"dropping files on a text box",
+       WidgetKind::kText,
+       nullptr,
        [](WidgetService& ui, WidgetId id) {
          return ui.SimulateDrop(id, {u"/tmp/一.txt", u"/tmp/b c.txt"});
        },
-       {"drop # /tmp/一.txt /tmp/b c.txt"}, nullptr},
-      {"a button takes no files", WidgetKind::kButton, nullptr,
-       [](WidgetService& ui, WidgetId id) { return !ui.SimulateDrop(id, {u"/tmp/a"}); }, {},
+       {"drop # /tmp/一.txt /tmp/b c.txt"},
        nullptr},
-      {"a hidden check box cannot be clicked", WidgetKind::kCheck,
+      {"a button takes no files",
+       WidgetKind::kButton,
+       nullptr,
+       [](WidgetService& ui, WidgetId id) { return !ui.SimulateDrop(id, {u"/tmp/a"}); },
+       {},
+       nullptr},
+      {"a hidden check box cannot be clicked",
+       WidgetKind::kCheck,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kVisible, false); },
-       [](WidgetService& ui, WidgetId id) { return !ui.SimulateClick(id); }, {},
+       [](WidgetService& ui, WidgetId id) { return !ui.SimulateClick(id); },
+       {},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 0); }},
-      {"a disabled button cannot be clicked", WidgetKind::kButton,
+      {"a disabled button cannot be clicked",
+       WidgetKind::kButton,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kEnabled, false); },
-       [](WidgetService& ui, WidgetId id) { return !ui.SimulateClick(id); }, {}, nullptr},
-      {"a read-only text box takes no typing", WidgetKind::kText,
+       [](WidgetService& ui, WidgetId id) { return !ui.SimulateClick(id); },
+       {},
+       nullptr},
+      {"a read-only text box takes no typing",
+       WidgetKind::kText,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kReadOnly, true); },
-       [](WidgetService& ui, WidgetId id) { return !ui.SimulateText(id, u"x"); }, {}, nullptr},
+       [](WidgetService& ui, WidgetId id) { return !ui.SimulateText(id, u"x"); },
+       {},
+       nullptr},
   };
   return cases;
 }
@@ -262,8 +337,8 @@ TEST_P(WidgetBackendTest, CloseBoxAsksAndHidesUnlessRefused) {
   EXPECT_TRUE(ui->SimulateClose(window));
   ui->Get(window, WidgetProperty::kVisible, visible);
   EXPECT_EQ(visible, PropertyValue(false));
-  EXPECT_EQ(sink.lines, (std::vector<std::string>{Format("close #", window),
-                                                  Format("close #", window)}));
+  EXPECT_EQ(sink.lines,
+            (std::vector<std::string>{Format("close #", window), Format("close #", window)}));
   // A hidden window has no close box to press.
   EXPECT_FALSE(ui->SimulateClose(window));
 }

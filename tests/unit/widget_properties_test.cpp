@@ -121,7 +121,8 @@ TEST_P(WidgetBackendTest, WrittenPropertiesReadBack) {
       {WidgetKind::kImage, WidgetProperty::kStretch, true},
       {WidgetKind::kList, WidgetProperty::kMultiSelect, true},
       {WidgetKind::kButton, WidgetProperty::kDefaultButton, true},
-      {WidgetKind::kButton, WidgetProperty::kText, 5, PropertyResult::kBadValue, ustring(u"ボタン")},
+      {WidgetKind::kButton, WidgetProperty::kText, 5, PropertyResult::kBadValue,
+       ustring(u"ボタン")},
       {WidgetKind::kButton, WidgetProperty::kWidth, ustring(u"5"), PropertyResult::kBadValue, 65},
       {WidgetKind::kButton, WidgetProperty::kWidth, -1, PropertyResult::kBadValue, 65},
       {WidgetKind::kButton, WidgetProperty::kShape, 1, PropertyResult::kNotForKind},
@@ -258,7 +259,8 @@ TEST_P(WidgetBackendTest, ListRows) {
 
 TEST_P(WidgetBackendTest, FolderListShowsSubfolders) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("wagora_folders_" + std::to_string(getpid()));
+  const fs::path folder =
+      fs::temp_directory_path() / ("wagora_folders_" + std::to_string(getpid()));
   fs::create_directories(folder / "乙");
   fs::create_directories(folder / "甲");
   fs::create_directories(folder / ".hidden");

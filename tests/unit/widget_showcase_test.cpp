@@ -68,17 +68,26 @@ TEST_P(WidgetBackendTest, EveryKindShowsWhereItWasPut) {
         ui->Set(id, WidgetProperty::kSelectedIndex, 1);
         break;
       case WidgetKind::kCheck:
-      case WidgetKind::kOption: ui->Set(id, WidgetProperty::kValue, 1); break;
-      case WidgetKind::kHScrollBar: ui->Set(id, WidgetProperty::kValue, 30); break;
+      case WidgetKind::kOption:
+        ui->Set(id, WidgetProperty::kValue, 1);
+        break;
+      case WidgetKind::kHScrollBar:
+        ui->Set(id, WidgetProperty::kValue, 30);
+        break;
       case WidgetKind::kShape:
         ui->Set(id, WidgetProperty::kShape, 2);
         ui->Set(id, WidgetProperty::kFillStyle, 0);
         ui->Set(id, WidgetProperty::kFillColor, 0x80C0FF);
         ui->Set(id, WidgetProperty::kLineWidth, 2);
         break;
-      case WidgetKind::kLine: ui->Set(id, WidgetProperty::kLineWidth, 1); break;
-      case WidgetKind::kPicture: ui->Set(id, WidgetProperty::kBackColor, 0xFFF0C0); break;
-      default: break;
+      case WidgetKind::kLine:
+        ui->Set(id, WidgetProperty::kLineWidth, 1);
+        break;
+      case WidgetKind::kPicture:
+        ui->Set(id, WidgetProperty::kBackColor, 0xFFF0C0);
+        break;
+      default:
+        break;
     }
   }
   // A button inside the frame, placed in the frame's own pixels.
