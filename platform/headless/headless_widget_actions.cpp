@@ -39,12 +39,15 @@ bool HeadlessWidgets::RaiseMouse(WidgetEventKind kind, WidgetId widget, int butt
 }
 
 // A person reaches only what is shown and enabled, in a window that is shown and enabled.
+// Nothing outside a modal window is reachable while it is shown.
 bool HeadlessWidgets::Reachable(WidgetId widget) {
+  WidgetId top = kNoWidget;
   for (WidgetId up = widget; up != kNoWidget; up = ParentOf(up)) {
     Widget* w = Find(up);
     if (!w || !Bool(*w, P::kVisible) || !Bool(*w, P::kEnabled)) return false;
+    top = up;
   }
-  return true;
+  return modal_ == kNoWidget || top == modal_;
 }
 
 void HeadlessWidgets::ClickSteps(WidgetId widget, bool toggles) {
@@ -213,6 +216,7 @@ bool HeadlessWidgets::ShowModal(WidgetId window) {
   Widget* w = Find(window);
   if (!w || w->kind != K::kWindow) return false;
   Set(window, P::kVisible, true);
+  modal_ = window;
   return true;
 }
 

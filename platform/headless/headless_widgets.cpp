@@ -81,6 +81,7 @@ bool HeadlessWidgets::Destroy(WidgetId widget) {
   widgets_.erase(widget);
   if (focus_ == widget) focus_ = kNoWidget;
   if (active_ == widget) active_ = kNoWidget;
+  if (modal_ == widget) modal_ = kNoWidget;
   return true;
 }
 
@@ -333,7 +334,10 @@ PropertyResult HeadlessWidgets::Set(WidgetId widget, WidgetProperty property,
     Value(*w, property == P::kWidth ? P::kClientWidth : P::kClientHeight) = v;
   }
   if (property == P::kVisible && w->kind == K::kWindow && std::get<bool>(v)) active_ = widget;
-  if (property == P::kVisible && !std::get<bool>(v) && active_ == widget) active_ = kNoWidget;
+  if (property == P::kVisible && !std::get<bool>(v)) {
+    if (active_ == widget) active_ = kNoWidget;
+    if (modal_ == widget) modal_ = kNoWidget;
+  }
   return PropertyResult::kOk;
 }
 

@@ -106,6 +106,7 @@ class HeadlessWidgets : public WidgetService {
   WidgetId nextId_ = 1;
   WidgetId focus_ = kNoWidget;
   WidgetId active_ = kNoWidget;
+  WidgetId modal_ = kNoWidget;  // the window shown modal, while it is shown
   std::map<TimerId, Timer> timers_;
   TimerId nextTimer_ = 1;
   int64_t clockOffset_ = 0;

@@ -343,6 +343,24 @@ TEST_P(WidgetBackendTest, CloseBoxAsksAndHidesUnlessRefused) {
   EXPECT_FALSE(ui->SimulateClose(window));
 }
 
+TEST_P(WidgetBackendTest, AModalWindowKeepsTheOthersFromInput) {
+  const WidgetId main = ShownWindow();
+  const WidgetId button = ui->CreateControl(WidgetKind::kButton, main);
+  const WidgetId dialog = ui->CreateWindow(platform::WindowStyle::kFixed);
+  made.push_back(dialog);
+  const WidgetId ok = ui->CreateControl(WidgetKind::kButton, dialog);
+  ASSERT_TRUE(ui->ShowModal(dialog));
+  PumpBackend(GetParam(), 50);
+  EXPECT_FALSE(ui->SimulateClick(button));
+  EXPECT_TRUE(ui->SimulateClick(ok));
+  // The other window still reads as enabled: the script did not turn it off.
+  PropertyValue enabled;
+  ui->Get(main, WidgetProperty::kEnabled, enabled);
+  EXPECT_EQ(enabled, PropertyValue(true));
+  ui->Set(dialog, WidgetProperty::kVisible, false);
+  EXPECT_TRUE(ui->SimulateClick(button));
+}
+
 TEST_P(WidgetBackendTest, ResizingAWindowTellsOnce) {
   const WidgetId window = ShownWindow();
   EXPECT_TRUE(ui->SimulateResize(window, 400, 300));
