@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "engine/wgt.h"
-#include "platform/headless/headless_widgets.h"
 #include "host/script_text.h"
+#include "platform/headless/headless_widgets.h"
 #include "prepare/prepare.h"
 
 namespace {

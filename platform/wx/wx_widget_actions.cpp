@@ -36,6 +36,8 @@ ustring CharacterText(char32_t c) {
 // A person reaches only what is shown and enabled, in a window that is shown and enabled, and
 // nothing outside a modal window.
 bool WxWidgets::Reachable(WidgetId widget) {
+  // A person acts on what the screen shows: the latest captions and fonts.
+  ApplyPending();
   WidgetId top = kNoWidget;
   for (WidgetId up = widget; up != kNoWidget; up = ParentOf(up)) {
     WxWidget* w = Find(up);
@@ -270,6 +272,7 @@ bool WxWidgets::SimulateResize(WidgetId window, int width, int height) {
 void WxWidgets::SimulateWait(int ms) {
   // The toolkit's own loop runs meanwhile, so that timers tick at their real times.
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  ApplyPending();
   wxEventLoopBase* loop = wxEventLoopBase::GetActive();
   while (std::chrono::steady_clock::now() < end) {
     if (loop) {

@@ -87,6 +87,35 @@ void WxWidgets::ApplyColours(WxWidget& w) {
   w.window->Refresh();
 }
 
+// Captions and fonts make GTK lay out and measure the text again, which costs far more than the
+// write itself; a script that writes them many times in a row shows only the last value. They
+// reach the native widget at the next event pump or user action, and read back from the kept
+// values meanwhile.
+void WxWidgets::Defer(WidgetId id, WxWidget& w, int change) {
+  if (w.pending == 0) pending_.push_back(id);
+  w.pending |= change;
+}
+
+void WxWidgets::ApplyPending() {
+  std::vector<WidgetId> pending;
+  pending.swap(pending_);
+  for (WidgetId id : pending) {
+    WxWidget* w = Find(id);
+    if (!w) continue;
+    const int change = w->pending;
+    w->pending = 0;
+    if (change & kFontChanged) ApplyFont(*w);
+    if (change & kCaptionChanged) {
+      const wxString caption = ToWx(std::get<ustring>(Kept(*w, P::kText)));
+      if (w->kind == K::kWindow) {
+        static_cast<wxFrame*>(w->window)->SetTitle(caption);
+      } else {
+        static_cast<wxControl*>(w->window)->SetLabelText(caption);
+      }
+    }
+  }
+}
+
 PropertyResult WxWidgets::Get(WidgetId widget, WidgetProperty property, PropertyValue& value) {
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
@@ -137,24 +166,6 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       return PropertyResult::kOk;
     case P::kActive:
       value = static_cast<wxFrame*>(native)->IsActive();
-      return PropertyResult::kOk;
-    case P::kFontName:
-      value = FromWx(native->GetFont().GetFaceName());
-      return PropertyResult::kOk;
-    case P::kFontSize:
-      value = static_cast<double>(native->GetFont().GetFractionalPointSize());
-      return PropertyResult::kOk;
-    case P::kFontBold:
-      value = native->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
-      return PropertyResult::kOk;
-    case P::kFontItalic:
-      value = native->GetFont().GetStyle() != wxFONTSTYLE_NORMAL;
-      return PropertyResult::kOk;
-    case P::kFontUnderline:
-      value = native->GetFont().GetUnderlined();
-      return PropertyResult::kOk;
-    case P::kFontStrike:
-      value = native->GetFont().GetStrikethrough();
       return PropertyResult::kOk;
     case P::kItemCount:
       value = static_cast<int>(items->GetCount());
@@ -244,11 +255,7 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
         return PropertyResult::kOk;
       }
       Kept(w, P::kText) = v;
-      if (w.kind == K::kWindow) {
-        static_cast<wxFrame*>(native)->SetTitle(wx);
-      } else if (HasCaption(w.kind)) {
-        static_cast<wxControl*>(native)->SetLabelText(wx);
-      }
+      if (HasCaption(w.kind) || w.kind == K::kWindow) Defer(id, w, kCaptionChanged);
       return PropertyResult::kOk;
     }
     case P::kX:
@@ -298,7 +305,7 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
     case P::kFontUnderline:
     case P::kFontStrike:
       Kept(w, property) = v;
-      ApplyFont(w);
+      Defer(id, w, kFontChanged);
       return PropertyResult::kOk;
     case P::kToolTip:
       Kept(w, property) = v;

@@ -109,7 +109,7 @@ WidgetId WxWidgets::Register(WidgetKind kind, WidgetId parent, wxWindow* window)
   if (kind == K::kDriveList) SelectOnly(w, 0);
   w.reportedSize = window->GetSize();
   w.reportedPosition = window->GetPosition();
-  ApplyFont(w);
+  Defer(id, w, kFontChanged);
   if (kind == K::kShape || kind == K::kLine) SetShapeLook(window, w);
   BindEvents(id, w);
   EnableDrop(id, w, std::get<bool>(w.kept[static_cast<int>(P::kAcceptsFiles)]));
@@ -358,6 +358,7 @@ bool WxWidgets::ZOrder(WidgetId widget, bool front) {
 bool WxWidgets::Refresh(WidgetId widget) {
   WxWidget* w = Find(widget);
   if (!w) return false;
+  ApplyPending();
   w->window->Refresh();
   w->window->Update();
   return true;

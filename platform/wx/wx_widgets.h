@@ -28,6 +28,7 @@ struct WxWidget {
   std::vector<bool> selected;  // list rows, for the lists that emulate a single selection
   bool pressed = false;        // a left button went down on it and has not come up yet
   bool afterDoubleClick = false;
+  int pending = 0;      // changes not yet given to the native widget (WxWidgets::ApplyPending)
   wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
   wxPoint reportedPosition;
 };
@@ -100,6 +101,8 @@ class WxWidgets : public WidgetService {
   void SimulateWait(int ms) override;
 
   bool AnyTimerOn() const;
+  // Gives the native widgets the captions and fonts written since the last time.
+  void ApplyPending();
   // A timer's tick, from its wxTimer.
   void Tick(TimerId timer);
 
@@ -125,12 +128,16 @@ class WxWidgets : public WidgetService {
   PropertyResult SetNative(WidgetId id, WxWidget& w, WidgetProperty property,
                            const PropertyValue& value);
   PropertyResult GetNative(WidgetId id, WxWidget& w, WidgetProperty property, PropertyValue& value);
+  static constexpr int kCaptionChanged = 1;
+  static constexpr int kFontChanged = 2;
+  void Defer(WidgetId id, WxWidget& w, int change);
   void ApplyFont(WxWidget& w);
   void ApplyColours(WxWidget& w);
   int SelectedIndex(WxWidget& w);
   void SelectOnly(WxWidget& w, int index);
 
   WidgetEventSink* sink_ = nullptr;
+  std::vector<WidgetId> pending_;
   std::unordered_map<WidgetId, WxWidget> widgets_;
   std::unordered_map<wxWindow*, WidgetId> ids_;
   WidgetId nextId_ = 1;

@@ -99,6 +99,7 @@ class WxWindowSystem : public WindowSystem {
   }
 
   void PumpEvents() override {
+    widgets_->ApplyPending();
     // A modal dialog runs a loop of its own; when the pump is reached from a handler
     // running inside it, that loop stays the one that dispatches.
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
