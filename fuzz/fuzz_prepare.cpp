@@ -6,6 +6,7 @@
 #include "engine/script_text.h"
 #include "engine/wgt.h"
 #include "host/compose.h"
+#include "platform/headless/headless_widgets.h"
 #include "prepare/prepare.h"
 
 namespace {
@@ -40,6 +41,10 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
   wagora::ustring ActiveWindowTitle() override { return {}; }
   bool ActivateWindow(wagora::ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<wagora::platform::KeyStroke>&) override { return false; }
+  wagora::platform::WidgetService& Widgets() override { return widgets_; }
+
+ private:
+  wagora::platform::HeadlessWidgets widgets_;
 };
 
 }  // namespace

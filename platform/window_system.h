@@ -10,6 +10,7 @@
 #include "base/error_report.h"
 #include "base/text.h"
 #include "platform/key_stroke.h"
+#include "platform/widgets.h"
 
 namespace wagora::platform {
 
@@ -101,6 +102,9 @@ class WindowSystem {
   // Types key strokes into the window that has the keyboard focus. False when the desktop offers
   // no way to send keys (then nothing is sent).
   virtual bool SendKeys(const std::vector<KeyStroke>& keys) = 0;
+
+  // The windows, controls and timers that scripts make.
+  virtual WidgetService& Widgets() = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

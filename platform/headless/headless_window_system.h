@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
 namespace wagora::platform {
@@ -16,11 +17,12 @@ class HeadlessWindowSystem : public WindowSystem {
   ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override;
   DialogOutcome OpenFileDialog(ustring_view title, ustring_view filter, ustring_view initialFolder,
                                ustring& fileName) override;
-  void PumpEvents() override {}
+  void PumpEvents() override { widgets_.FireDueTimers(); }
   void SetApplicationTitle(ustring_view) override {}
   bool IsHeadless() const override { return true; }
-  // Without windows, timers or scripted events nothing can happen any more.
-  bool CanDeliverEvents() const override { return false; }
+  // Nobody sits at a headless window: only a timer that is on can still raise an event by itself
+  // (scripted events are fed by the layer above).
+  bool CanDeliverEvents() const override { return widgets_.AnyTimerOn(); }
 
   // A fixed screen without a mouse: scripts that measure the screen get the same answer on
   // every machine.
@@ -41,6 +43,7 @@ class HeadlessWindowSystem : public WindowSystem {
   ustring ActiveWindowTitle() override { return {}; }
   bool ActivateWindow(ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<KeyStroke>&) override { return false; }
+  WidgetService& Widgets() override { return widgets_; }
 
   static constexpr int kScreenWidth = 1024;
   static constexpr int kScreenHeight = 768;
@@ -55,6 +58,7 @@ class HeadlessWindowSystem : public WindowSystem {
   int cursor_ = kCursorDefault;
   int busyDepth_ = 0;
   ustring clipboard_;
+  HeadlessWidgets widgets_;
 };
 
 }  // namespace wagora::platform

@@ -16,6 +16,7 @@
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_text.h"
+#include "platform/wx/wx_widgets.h"
 
 namespace wagora::platform {
 namespace {
@@ -70,11 +71,13 @@ class WxWindowSystem : public WindowSystem {
  public:
   explicit WxWindowSystem(wxEventLoopBase* loop) : loop_(loop) {
     wxEventLoopBase::SetActive(loop_);
+    widgets_ = std::make_unique<WxWidgets>();
   }
 
   ~WxWindowSystem() override {
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
+    widgets_.reset();
     wxEventLoopBase::SetActive(nullptr);
     delete loop_;
     if (wxTheApp) wxTheApp->OnExit();
@@ -96,6 +99,7 @@ class WxWindowSystem : public WindowSystem {
   }
 
   void PumpEvents() override {
+    widgets_->ApplyPending();
     // A modal dialog runs a loop of its own; when the pump is reached from a handler
     // running inside it, that loop stays the one that dispatches.
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
@@ -120,7 +124,13 @@ class WxWindowSystem : public WindowSystem {
 
   bool IsHeadless() const override { return false; }
 
-  bool CanDeliverEvents() const override { return !wxTopLevelWindows.empty(); }
+  // A hidden window waits for nobody; a shown one or a running timer can still raise events.
+  bool CanDeliverEvents() const override {
+    for (wxWindow* window : wxTopLevelWindows) {
+      if (window->IsShown()) return true;
+    }
+    return widgets_->AnyTimerOn();
+  }
 
   ScreenPoint ScreenSize() const override { return WxScreenSize(); }
   ScreenPoint MousePosition() const override { return WxMousePosition(); }
@@ -150,9 +160,11 @@ class WxWindowSystem : public WindowSystem {
     X11Desktop* desktop = WxX11Desktop();
     return desktop && desktop->SendKeys(keys);
   }
+  WidgetService& Widgets() override { return *widgets_; }
 
  private:
   wxEventLoopBase* loop_;
+  std::unique_ptr<WxWidgets> widgets_;
   int cursor_ = kCursorDefault;
 };
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/wgt.h"
+#include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
 namespace wagora::testing {
@@ -58,6 +59,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
     activated.emplace_back(title);
     return true;
   }
+  platform::WidgetService& Widgets() override { return widgets; }
   bool SendKeys(const std::vector<platform::KeyStroke>& keys) override {
     sentKeys.insert(sentKeys.end(), keys.begin(), keys.end());
     return true;
@@ -75,6 +77,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
   std::vector<platform::KeyStroke> sentKeys;
   std::function<void()> onPump;  // stands for the window events a pump delivers
   bool windowEventsCanArrive = false;
+  platform::HeadlessWidgets widgets;
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.

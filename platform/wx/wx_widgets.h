@@ -1,0 +1,153 @@
+// The wx widget service: native windows and controls behind the handles of platform/widgets.h.
+// Only the wx backend's own files include this header.
+#pragma once
+
+#include <wx/frame.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/widgets.h"
+
+namespace wagora::platform {
+
+class WxWidgets;
+
+// One native widget and what the toolkit cannot report back about it.
+struct WxWidget {
+  WidgetKind kind;
+  WidgetId parent = kNoWidget;
+  wxWindow* window = nullptr;  // a wxFrame for windows
+  // Values kept beside the native widget: properties the toolkit does not hold, and the colours
+  // and pictures in the form they were written.
+  std::array<PropertyValue, kWidgetPropertyCount> kept;
+  std::vector<bool> selected;  // list rows, for the lists that emulate a single selection
+  bool pressed = false;        // a left button went down on it and has not come up yet
+  bool afterDoubleClick = false;
+  int pending = 0;      // changes not yet given to the native widget (WxWidgets::ApplyPending)
+  wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
+  wxPoint reportedPosition;
+};
+
+// The native widget of each kind, made inside `parent` (nullptr for none).
+wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent);
+wxFrame* MakeNativeWindow(WindowStyle style);
+long FrameStyleOf(WindowStyle style);
+// Shapes and lines are drawn by the runtime; they redraw with their kept properties.
+void RedrawShape(wxWindow* view);
+// The radio button that stands for "none chosen" among the options of `parent`.
+wxWindow* NoOptionOf(wxWindow* parent);
+// Loads a picture for a picture box, an image, a button or a window; false when the file is no
+// picture.
+bool ShowPicture(WxWidget& widget, const ustring& file);
+
+// Virtual-key numbers of the runtime and wx key codes, both ways.
+int VirtualKeyOf(int wxKeyCode);
+int WxKeyCodeOf(int virtualKey);
+
+class WxTimer;
+
+class WxWidgets : public WidgetService {
+ public:
+  WxWidgets();
+  ~WxWidgets() override;
+
+  void SetEventSink(WidgetEventSink* sink) override { sink_ = sink; }
+  WidgetId CreateWindow(WindowStyle style) override;
+  WidgetId CreateControl(WidgetKind kind, WidgetId parent) override;
+  bool Destroy(WidgetId widget) override;
+  bool Exists(WidgetId widget) const override { return widgets_.contains(widget); }
+  std::optional<WidgetKind> KindOf(WidgetId widget) const override;
+  WidgetId ParentOf(WidgetId widget) const override;
+  bool Reparent(WidgetId widget, WidgetId container) override;
+
+  PropertyResult Get(WidgetId widget, WidgetProperty property, PropertyValue& value) override;
+  PropertyResult Set(WidgetId widget, WidgetProperty property, const PropertyValue& value) override;
+
+  PropertyResult InsertItem(WidgetId widget, int index, ustring_view text) override;
+  PropertyResult RemoveItem(WidgetId widget, int index) override;
+  PropertyResult ClearItems(WidgetId widget) override;
+  PropertyResult ItemText(WidgetId widget, int index, ustring& text) override;
+  PropertyResult SetItemText(WidgetId widget, int index, ustring_view text) override;
+  PropertyResult ItemSelected(WidgetId widget, int index, bool& selected) override;
+  PropertyResult SelectItem(WidgetId widget, int index, bool selected) override;
+
+  bool ShowModal(WidgetId window) override;
+  bool Focus(WidgetId widget) override;
+  WidgetId FocusedWidget() const override { return focus_; }
+  bool ZOrder(WidgetId widget, bool front) override;
+  bool Refresh(WidgetId widget) override;
+  bool StartMove(WidgetId window) override;
+
+  TimerId CreateTimer() override;
+  bool SetTimer(TimerId timer, int intervalMs, bool enabled) override;
+  bool DestroyTimer(TimerId timer) override;
+
+  bool SimulateClick(WidgetId widget) override;
+  bool SimulateDoubleClick(WidgetId widget) override;
+  bool SimulateRightClick(WidgetId widget) override;
+  bool SimulateText(WidgetId widget, ustring_view text) override;
+  bool SimulateKey(WidgetId widget, int keyCode, char32_t character, bool shift, bool control,
+                   bool alt) override;
+  bool SimulateSelect(WidgetId widget, int index) override;
+  bool SimulateMouse(WidgetId widget, MouseAction action, int button, int x, int y) override;
+  bool SimulateDrop(WidgetId widget, const std::vector<ustring>& paths) override;
+  bool SimulateClose(WidgetId window) override;
+  bool SimulateResize(WidgetId window, int width, int height) override;
+  void SimulateWait(int ms) override;
+
+  bool AnyTimerOn() const;
+  // Gives the native widgets the captions and fonts written since the last time.
+  void ApplyPending();
+  // A timer's tick, from its wxTimer.
+  void Tick(TimerId timer);
+
+ private:
+  friend class WxDropTarget;
+
+  WxWidget* Find(WidgetId widget);
+  WidgetId Register(WidgetKind kind, WidgetId parent, wxWindow* window);
+  void Forget(WidgetId widget);
+  void BindEvents(WidgetId id, WxWidget& widget);
+  void BindWindowEvents(WidgetId id, wxFrame* frame);
+  void EnableDrop(WidgetId id, WxWidget& widget, bool accept);
+  // Raises one event; false when the widget is gone afterwards, which ends the action.
+  bool Raise(WidgetEvent event);
+  bool RaiseMouse(WidgetEventKind kind, WidgetId widget, const wxMouseEvent& mouse, int button);
+  void OnMouse(WidgetId id, wxMouseEvent& mouse);
+  void OnKey(WidgetId id, wxKeyEvent& key, WidgetEventKind kind);
+  void OnFocus(WidgetId id, bool got);
+  bool Reachable(WidgetId widget);
+  void SendMouse(wxWindow* window, wxEventType type, int x, int y, int button);
+  bool ClickSteps(WidgetId widget);
+  void EndModalOf(WidgetId window);
+  PropertyResult SetNative(WidgetId id, WxWidget& w, WidgetProperty property,
+                           const PropertyValue& value);
+  PropertyResult GetNative(WidgetId id, WxWidget& w, WidgetProperty property, PropertyValue& value);
+  static constexpr int kCaptionChanged = 1;
+  static constexpr int kFontChanged = 2;
+  void Defer(WidgetId id, WxWidget& w, int change);
+  void ApplyFont(WxWidget& w);
+  void ApplyColours(WxWidget& w);
+  int SelectedIndex(WxWidget& w);
+  void SelectOnly(WxWidget& w, int index);
+
+  WidgetEventSink* sink_ = nullptr;
+  std::vector<WidgetId> pending_;
+  std::unordered_map<WidgetId, WxWidget> widgets_;
+  std::unordered_map<wxWindow*, WidgetId> ids_;
+  WidgetId nextId_ = 1;
+  WidgetId focus_ = kNoWidget;
+  WidgetId modal_ = kNoWidget;
+  std::unique_ptr<class wxWindowDisabler> disabler_;
+  std::map<TimerId, std::unique_ptr<WxTimer>> timers_;
+  TimerId nextTimer_ = 1;
+  // Text changes that a property write or a selection causes are not a person's typing.
+  int quiet_ = 0;
+};
+
+}  // namespace wagora::platform
