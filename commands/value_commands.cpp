@@ -166,7 +166,8 @@ const HandlerRow kRows[] = {
 }  // namespace
 
 void AssignValue(ustring_view target, const ustring& valueText,
-                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite) {
+                 std::shared_ptr<const EvaluationPlan>* kept, VariableSite* targetSite,
+                 LocalRef<const ArgumentPieces>* targetIndex) {
   // A plan kept by the statement stays with it for good, though the value may run this same
   // statement again; one found by its text is held here, as the cache may let it go meanwhile.
   std::shared_ptr<const EvaluationPlan> held;
@@ -174,7 +175,7 @@ void AssignValue(ustring_view target, const ustring& valueText,
   if (!kept) held = PlanEvaluation(valueText);
   const EvaluationPlan& plan = kept ? **kept : *held;
   if (TryQuickAssignment(target, plan, targetSite)) return;
-  StoreVariable(target, EvaluatePlanned(plan, valueText));
+  StoreVariable(target, EvaluatePlanned(plan, valueText), targetIndex);
 }
 
 const std::span<const HandlerRow> kValueCommandTable(kRows);

@@ -11,26 +11,23 @@
 
 namespace wagora {
 
-// A function handler writes its value into `result` from its argument text.
-using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
+class CallArguments;
+// A function handler writes its value into `result` from the arguments of one call.
+using FunctionHandler = void (*)(ustring& result, CallArguments& args);
 
-// What calls of a function work out again and again from the same argument texts, kept with the
-// function's entry.
-struct FunctionCallMemo;
 // A procedure's parameter list as read from its text, kept with the procedure's entry.
 struct ParameterList;
 
 struct xxCmdData {
-  ustring Name;                      // the alias the entry was registered under
-  int16_t Flags = 0;                 // number of arguments expected
-  std::vector<ustring> Joshi;        // particle list
-  CommandHandler FuncPnt = nullptr;  // commands and settings: the handler
+  ustring Name;                        // the alias the entry was registered under
+  int16_t Flags = 0;                   // number of arguments expected
+  std::vector<ustring> Joshi;          // particle list
+  CommandHandler FuncPnt = nullptr;    // commands and settings: the handler
   FunctionHandler Function = nullptr;  // functions: the handler
-  int32_t Body = 0;                  // procedures: index of the first body statement
-  ustring Value;                     // procedures: parameter text
-  int16_t Num = 0;                   // procedures: unit holding the body
-  mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
-  mutable LocalRef<const ParameterList> Parameters;    // procedures: made at the first call
+  int32_t Body = 0;                    // procedures: index of the first body statement
+  ustring Value;                       // procedures: parameter text
+  int16_t Num = 0;                     // procedures: unit holding the body
+  mutable LocalRef<const ParameterList> Parameters;  // procedures: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;

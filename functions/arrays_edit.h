@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "engine/call_arguments.h"
 #include "engine/wgt.h"
 
 namespace wagora {
@@ -17,8 +18,8 @@ class BusyPointerScope {
   BusyPointerScope& operator=(const BusyPointerScope&) = delete;
 };
 
-void ArrayDeleteFunction(ustring& result, const ustring& arguments);
-void ArrayInsertFunction(ustring& result, const ustring& arguments);
-void ArrayProcessFunction(ustring& result, const ustring& arguments);
+void ArrayDeleteFunction(ustring& result, CallArguments& args);
+void ArrayInsertFunction(ustring& result, CallArguments& args);
+void ArrayProcessFunction(ustring& result, CallArguments& args);
 
 }  // namespace wagora

@@ -6,9 +6,15 @@ namespace wagora {
 
 namespace {
 
-void LastResultFunction(ustring& result, const ustring&) { result = Engine().LastResult.Value(); }
-void LineBreakFunction(ustring& result, const ustring&) { result = kCRLF; }
-void TabFunction(ustring& result, const ustring&) { result = u"\t"; }
+void LastResultFunction(ustring& result, CallArguments&) {
+  result = Engine().LastResult.Value();
+}
+void LineBreakFunction(ustring& result, CallArguments&) {
+  result = kCRLF;
+}
+void TabFunction(ustring& result, CallArguments&) {
+  result = u"\t";
+}
 
 const FunctionRow kRows[] = {
     {u"応答", LastResultFunction},

@@ -3,6 +3,7 @@
 
 #include <span>
 
+#include "engine/call_arguments.h"
 #include "engine/cmd_data.h"
 
 namespace wagora {

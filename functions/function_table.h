@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "engine/call_arguments.h"
 #include "engine/cmd_data.h"
 #include "values/local_ref.h"
 
@@ -15,10 +16,11 @@ void BuildFunctionTable(CommandTableType& table);
 FunctionHandler FindFunctionHandler(ustring_view key);
 
 // What a call of a function by one name with one argument text found: the entry (valid while
-// the table's version stays the same) and the argument text bound to its particles.
+// the table's version stays the same) and the arguments bound to its particles, cut into the
+// pieces its handler reads.
 struct FunctionSite {
   CommandTableType::Site entry;
-  LocalRef<const ustring> arguments;  // bound for `entry`
+  KeptArguments arguments;  // bound for `entry`
 };
 
 // Calls the function `name` with its argument text; `notFound` is set when there is no such

@@ -43,6 +43,7 @@ struct BindingMemo;
 // How a もし statement and an assignment's value read; both depend on the record's text alone.
 struct IfStatementPlan;
 struct EvaluationPlan;
+class ArgumentPieces;
 
 struct StatementRecord {
   int32_t Kind = kKindCommand;
@@ -61,6 +62,7 @@ struct StatementRecord {
   std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
   std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   VariableSite TargetSite;                          // assignments: what Verb found
+  LocalRef<const ArgumentPieces> TargetIndex;       // assignments: the index of Verb, cut
   mutable int8_t LoopEnd = -1;  // whether Text ends a block loop; -1 not looked at yet
 };
 

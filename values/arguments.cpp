@@ -1,41 +1,29 @@
-// Argument lists: top-level commas and typed pieces.
+// Argument lists: top-level commas and the pieces they cut.
 #include "values/arguments.h"
 
 #include <algorithm>
-#include <memory>
-#include <unordered_map>
 
 #include "values/brackets.h"
 #include "values/evaluate.h"
-#include "values/local_ref.h"
-#include "values/number.h"
 
 namespace wagora {
 
 namespace {
 
-// An argument text cut into its pieces, with the plan of each piece: both depend on the text
-// alone, so a function called again with the same text only evaluates.
-struct SplitText {
-  ustring text;
-  std::vector<ustring> pieces;
-  std::vector<std::shared_ptr<const EvaluationPlan>> plans;  // made at the first evaluation
-};
+// Whether the text holds anything that NormalizeSeparators reads as a comma. A text without one
+// (the usual single argument) is its own only piece.
+bool HasCommaLike(ustring_view text) {
+  return text.find_first_of(u",、，") != ustring_view::npos;
+}
 
-LocalRef<SplitText> CutArguments(ustring_view text) {
-  static std::unordered_map<ustring, LocalRef<SplitText>, TextHashExact, SameTextEqual> cache;
-  // Most calls pass the same argument text from the same place again: a few recent texts are
-  // found by where they lie, and confirmed by comparing, before any hashing.
-  static LocalRef<SplitText> recent[64];
-  LocalRef<SplitText>& slot =
-      recent[(reinterpret_cast<uintptr_t>(text.data()) >> 4 ^ text.size()) % 64];
-  if (slot && SameText(slot->text, text)) return slot;
-  if (const auto it = cache.find(text); it != cache.end()) {
-    slot = it->second;
-    return slot;
+}  // namespace
+
+std::vector<ustring> CutArguments(ustring_view text) {
+  std::vector<ustring> pieces;
+  if (!HasCommaLike(text)) {
+    pieces.emplace_back(text);
+    return pieces;
   }
-  auto split = LocalRef<SplitText>::Make();
-  split->text = ustring(text);
   // Separators are found in a normalised copy; the pieces are cut from the text as written.
   ustring copy(text);
   NormalizeSeparators(copy);
@@ -46,58 +34,32 @@ LocalRef<SplitText> CutArguments(ustring_view text) {
       if (copy[k] == u',' && !brackets.Inside(k + 1)) separators.push_back(k);
     }
   }
+  pieces.reserve(separators.size() + 1);
   size_t begin = 0;
   for (size_t i = 0; i <= separators.size(); ++i) {
     const size_t end = i < separators.size() ? separators[i] : text.size();
-    split->pieces.emplace_back(text.substr(begin, end - begin));
+    pieces.emplace_back(text.substr(begin, end - begin));
     begin = end + 1;
-  }
-  if (cache.size() >= 20000) cache.clear();
-  cache.emplace(ustring(text), split);
-  slot = split;
-  return split;
-}
-
-}  // namespace
-
-std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces) {
-  std::vector<ustring> pieces;
-  if (maxPieces == 0) return pieces;
-  // Held here: evaluating a piece may split other texts and empty the cache.
-  const LocalRef<SplitText> split = CutArguments(text);
-  const size_t count = std::min(maxPieces, split->pieces.size());
-  pieces.reserve(count);
-  if (!evaluate) {
-    pieces.assign(split->pieces.begin(),
-                  split->pieces.begin() + static_cast<std::ptrdiff_t>(count));
-    return pieces;
-  }
-  if (split->plans.size() < count) split->plans.resize(split->pieces.size());
-  for (size_t i = 0; i < count; ++i) {
-    if (!split->plans[i]) split->plans[i] = PlanEvaluation(split->pieces[i]);
-    pieces.push_back(EvaluatePlanned(*split->plans[i], split->pieces[i]));
   }
   return pieces;
 }
 
-std::optional<ustring> ArgText(const std::vector<ustring>& pieces, size_t index) {
-  if (index >= pieces.size()) return std::nullopt;
-  return pieces[index];
+ustring ArgumentPieces::Evaluate(size_t index) const {
+  if (plans_.empty()) plans_.resize(pieces_.size());
+  if (!plans_[index]) plans_[index] = PlanEvaluation(pieces_[index]);
+  // The plan stays where it is while it runs: a slot, once filled, is never filled again.
+  return EvaluatePlanned(*plans_[index], pieces_[index]);
 }
 
-std::optional<double> ArgNumber(const std::vector<ustring>& pieces, size_t index) {
-  if (index >= pieces.size()) return std::nullopt;
-  return ParseNumber(pieces[index]);
-}
-
-std::optional<int16_t> ArgInt16(const std::vector<ustring>& pieces, size_t index) {
-  const auto number = ArgNumber(pieces, index);
-  return number ? ToInt16(*number) : std::nullopt;
-}
-
-std::optional<int32_t> ArgInt32(const std::vector<ustring>& pieces, size_t index) {
-  const auto number = ArgNumber(pieces, index);
-  return number ? ToInt32(*number) : std::nullopt;
+std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces) {
+  std::vector<ustring> pieces;
+  if (maxPieces == 0) return pieces;
+  pieces = CutArguments(text);
+  if (pieces.size() > maxPieces) pieces.resize(maxPieces);
+  if (evaluate) {
+    for (ustring& piece : pieces) piece = EvaluatePlanned(*PlanEvaluation(piece), piece);
+  }
+  return pieces;
 }
 
 }  // namespace wagora

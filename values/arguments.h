@@ -2,23 +2,44 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <vector>
 
 #include "base/text.h"
 
 namespace wagora {
 
-// The pieces of an argument list, at most `maxPieces` of them: cut at top-level commas ("、" and
-// "，" count as commas; commas inside （） and 「」 do not; a comma in the first position never
-// separates), each evaluated when `evaluate` is set.
-std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces = SIZE_MAX);
+struct EvaluationPlan;
 
-// Typed readings of one piece; nothing when the piece is missing or does not convert (the caller
-// keeps its default then).
-std::optional<ustring> ArgText(const std::vector<ustring>& pieces, size_t index);
-std::optional<double> ArgNumber(const std::vector<ustring>& pieces, size_t index);
-std::optional<int16_t> ArgInt16(const std::vector<ustring>& pieces, size_t index);
-std::optional<int32_t> ArgInt32(const std::vector<ustring>& pieces, size_t index);
+// The pieces of an argument list as written: cut at top-level commas ("、" and "，" count as
+// commas; commas inside （） and 「」 do not; a comma in the first position never separates).
+// There is always at least one piece.
+std::vector<ustring> CutArguments(ustring_view text);
+
+// An argument list cut once, with the plan of each piece made at its first evaluation. Both
+// depend on the text alone: whoever evaluates the same list again and again (a call site, the
+// plan of an expression) keeps one of these beside the text instead of cutting and planning it
+// at every use.
+class ArgumentPieces {
+ public:
+  explicit ArgumentPieces(ustring_view text) : text_(text), pieces_(CutArguments(text)) {}
+
+  // The text that was cut.
+  const ustring& Text() const { return text_; }
+  size_t Count() const { return pieces_.size(); }
+  const ustring& Written(size_t index) const { return pieces_[index]; }
+  // The value of piece `index` (below Count()), as EvaluateCopy of its text gives it.
+  ustring Evaluate(size_t index) const;
+
+ private:
+  ustring text_;
+  std::vector<ustring> pieces_;
+  // Sized once, at the first evaluation: evaluating a piece may evaluate this same list again.
+  mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans_;
+};
+
+// The first `maxPieces` pieces of an argument list, each evaluated when `evaluate` is set, for
+// lists that are cut once where they are met (a case label, an index being stored).
+std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces = SIZE_MAX);
 
 }  // namespace wagora

@@ -14,6 +14,7 @@
 #include "engine/procedures.h"
 #include "engine/wgt.h"
 #include "functions/function_table.h"
+#include "values/arguments.h"
 #include "values/brackets.h"
 #include "values/calculate.h"
 #include "values/variables.h"
@@ -47,6 +48,7 @@ struct EvaluationPlan {
   mutable VariableSite site;                          // kResolve: what the name finds
   mutable ProcedureSite procedure;                    // kResolve: the procedure it names
   mutable FunctionSite function;                      // kResolve: the function it names
+  mutable LocalRef<const ArgumentPieces> index;       // kResolve: args cut as an index
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
@@ -325,8 +327,13 @@ ustring Substitute(const Plan& plan) {
 ustring Resolve(const Plan& plan, bool& inLastResult) {
   const ustring& name = plan.name;
   const ustring& args = plan.args;
-  if (const Variable* variable = FindVariable(name, plan.site))
-    return ReadVariable(*variable, args);
+  if (const Variable* variable = FindVariable(name, plan.site)) {
+    if (args.empty()) return variable->Value();
+    if (!plan.index) plan.index = LocalRef<const ArgumentPieces>::Make(args);
+    // Held here: reading evaluates the index, which may drop this plan.
+    const LocalRef<const ArgumentPieces> index = plan.index;
+    return ReadVariable(*variable, args, index.get());
+  }
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
   }
