@@ -61,6 +61,28 @@ std::optional<int32_t> CallArguments::Int32(size_t index) const {
   return number ? ToInt32(*number) : std::nullopt;
 }
 
+std::vector<ustring_view> CallArguments::CutText(size_t index) const {
+  const ustring& text = Text(index);
+  const ArgumentText& kept = *kept_;
+  if (kept.cutBounds.empty() || !SameText(kept.cutText, text)) {
+    std::vector<ustring_view> pieces = CutArgumentViews(text);
+    kept.cutText = text;
+    kept.cutBounds.clear();
+    kept.cutBounds.reserve(pieces.size());
+    for (const ustring_view piece : pieces) {
+      const auto begin = static_cast<size_t>(piece.data() - text.data());
+      kept.cutBounds.emplace_back(begin, begin + piece.size());
+    }
+    return pieces;
+  }
+  std::vector<ustring_view> pieces;
+  pieces.reserve(kept.cutBounds.size());
+  for (const auto& [begin, end] : kept.cutBounds) {
+    pieces.push_back(ustring_view(text).substr(begin, end - begin));
+  }
+  return pieces;
+}
+
 int16_t CallArguments::Short(size_t index) const {
   const auto number = Number(index);
   if (!number) return 0;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -23,6 +24,10 @@ struct ArgumentText {
   ustring text;
   ArgumentPieces pieces;
   mutable std::shared_ptr<const EvaluationPlan> plan;  // of the whole text, at its first use
+  // The last value that CallArguments::CutText cut here, and the bounds of its pieces: a list
+  // read item by item in a loop passes the same text to the same call again and again.
+  mutable ustring cutText;
+  mutable std::vector<std::pair<size_t, size_t>> cutBounds;  // empty: nothing cut yet
 };
 using KeptArguments = LocalRef<const ArgumentText>;
 
@@ -66,6 +71,9 @@ class CallArguments {
   // number lies beyond the width.
   std::optional<int16_t> Int16(size_t index) const;
   std::optional<int32_t> Int32(size_t index) const;
+  // Value `index` cut at its top-level commas as an argument list is (views into the value,
+  // valid while this object lives and EvaluateFirst is not called again).
+  std::vector<ustring_view> CutText(size_t index) const;
   // A number slot of a function: 0 when missing or no number; a number beyond the width is the
   // numeric overflow that the function call reports (NumericOverflow is thrown).
   int16_t Short(size_t index) const;

@@ -149,7 +149,7 @@ void Execute(Wgt& engine, StatementRecord& record) {
     case kKindAssignProperty:
       // Object properties arrive with the window objects; until then the target is a variable.
       AssignValue(record.Verb, record.Object, &record.ValuePlan, &record.TargetSite,
-                  &record.TargetIndex);
+                  &record.KeptPieces);
       break;
     case kKindAssignSetting:
       if (record.Handler) CallHandler(record.Handler, record, engine);

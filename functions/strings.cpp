@@ -7,7 +7,6 @@
 #include "functions/families.h"
 #include "platform/japanese_reading.h"
 #include "platform/text_services.h"
-#include "values/arguments.h"
 #include "values/brackets.h"
 #include "values/evaluate.h"
 #include "values/number.h"
@@ -160,7 +159,7 @@ void InformationFunction(ustring& result, CallArguments& args) {
   args.EvaluateFirst(2);
   const int32_t n = args.Integer(1);
   if (n < 1 || static_cast<size_t>(n) > kMaxInformationItems) return;
-  const std::vector<ustring> items = SplitArguments(args.Text(0), false, kMaxInformationItems + 1);
+  const std::vector<ustring_view> items = args.CutText(0);
   if (items.size() > kMaxInformationItems || static_cast<size_t>(n) > items.size()) return;
   result = items[n - 1];
 }

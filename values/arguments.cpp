@@ -2,6 +2,7 @@
 #include "values/arguments.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "values/brackets.h"
 #include "values/evaluate.h"
@@ -10,38 +11,46 @@ namespace wagora {
 
 namespace {
 
-// Whether the text holds anything that NormalizeSeparators reads as a comma. A text without one
-// (the usual single argument) is its own only piece.
-bool HasCommaLike(ustring_view text) {
-  return text.find_first_of(u",、，") != ustring_view::npos;
+// The characters that separate arguments: NormalizeSeparators makes each of them a comma.
+bool IsComma(char16_t c) {
+  return c == u',' || c == u'、' || c == u'，';
 }
 
 }  // namespace
 
-std::vector<ustring> CutArguments(ustring_view text) {
-  std::vector<ustring> pieces;
-  if (!HasCommaLike(text)) {
-    pieces.emplace_back(text);
-    return pieces;
-  }
-  // Separators are found in a normalised copy; the pieces are cut from the text as written.
-  ustring copy(text);
-  NormalizeSeparators(copy);
-  std::vector<size_t> separators;  // 0-based indexes of separating commas
-  if (copy.find(u',') != ustring::npos) {
-    const BracketMap brackets(copy, u"（「", u"）」");
-    for (size_t k = 1; k < copy.size(); ++k) {
-      if (copy[k] == u',' && !brackets.Inside(k + 1)) separators.push_back(k);
+std::vector<ustring_view> CutArgumentViews(ustring_view text) {
+  // One look at every character tells how many pieces there can be, and whether a bracket may
+  // shield a comma: most texts have no opening bracket, and need no map of them.
+  size_t commas = 0;
+  bool opener = false;
+  for (const char16_t c : text) {
+    if (IsComma(c)) {
+      ++commas;
+    } else if (c == u'（' || c == u'「') {
+      opener = true;
     }
   }
-  pieces.reserve(separators.size() + 1);
-  size_t begin = 0;
-  for (size_t i = 0; i <= separators.size(); ++i) {
-    const size_t end = i < separators.size() ? separators[i] : text.size();
-    pieces.emplace_back(text.substr(begin, end - begin));
-    begin = end + 1;
+  std::vector<ustring_view> pieces;
+  pieces.reserve(commas + 1);
+  if (commas > 0) {
+    std::optional<BracketMap> brackets;
+    if (opener) brackets.emplace(text, u"（「", u"）」");
+    size_t begin = 0;
+    for (size_t k = 1; k < text.size(); ++k) {
+      if (IsComma(text[k]) && !(brackets && brackets->Inside(k + 1))) {
+        pieces.push_back(text.substr(begin, k - begin));
+        begin = k + 1;
+      }
+    }
+    text.remove_prefix(begin);
   }
+  pieces.push_back(text);
   return pieces;
+}
+
+std::vector<ustring> CutArguments(ustring_view text) {
+  const std::vector<ustring_view> views = CutArgumentViews(text);
+  return std::vector<ustring>(views.begin(), views.end());
 }
 
 ustring ArgumentPieces::Evaluate(size_t index) const {

@@ -15,6 +15,8 @@ struct EvaluationPlan;
 // commas; commas inside （） and 「」 do not; a comma in the first position never separates).
 // There is always at least one piece.
 std::vector<ustring> CutArguments(ustring_view text);
+// The same pieces as views into `text`.
+std::vector<ustring_view> CutArgumentViews(ustring_view text);
 
 // An argument list cut once, with the plan of each piece made at its first evaluation. Both
 // depend on the text alone: whoever evaluates the same list again and again (a call site, the
