@@ -60,15 +60,4 @@ ustring ArgumentPieces::Evaluate(size_t index) const {
   return EvaluatePlanned(*plans_[index], pieces_[index]);
 }
 
-std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces) {
-  std::vector<ustring> pieces;
-  if (maxPieces == 0) return pieces;
-  pieces = CutArguments(text);
-  if (pieces.size() > maxPieces) pieces.resize(maxPieces);
-  if (evaluate) {
-    for (ustring& piece : pieces) piece = EvaluatePlanned(*PlanEvaluation(piece), piece);
-  }
-  return pieces;
-}
-
 }  // namespace wagora

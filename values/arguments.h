@@ -20,8 +20,8 @@ std::vector<ustring_view> CutArgumentViews(ustring_view text);
 
 // An argument list cut once, with the plan of each piece made at its first evaluation. Both
 // depend on the text alone: whoever evaluates the same list again and again (a call site, the
-// plan of an expression) keeps one of these beside the text instead of cutting and planning it
-// at every use.
+// plan of an expression, a statement) keeps one of these beside the text instead of cutting and
+// planning it at every use.
 class ArgumentPieces {
  public:
   explicit ArgumentPieces(ustring_view text) : text_(text), pieces_(CutArguments(text)) {}
@@ -39,9 +39,5 @@ class ArgumentPieces {
   // Sized once, at the first evaluation: evaluating a piece may evaluate this same list again.
   mutable std::vector<std::shared_ptr<const EvaluationPlan>> plans_;
 };
-
-// The first `maxPieces` pieces of an argument list, each evaluated when `evaluate` is set, for
-// lists that are cut once where they are met (a case label, an index being stored).
-std::vector<ustring> SplitArguments(ustring_view text, bool evaluate, size_t maxPieces = SIZE_MAX);
 
 }  // namespace wagora
