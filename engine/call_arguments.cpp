@@ -20,8 +20,8 @@ ustring CallArguments::Evaluate() {
   const ArgumentText& kept = *kept_;
   // Once made, the plan stays while `kept_` holds the text: evaluating that runs this same call
   // again finds it and leaves it.
-  if (!kept.plan) kept.plan = PlanEvaluation(kept.text);
-  return EvaluatePlanned(*kept.plan, kept.text);
+  if (!kept.plan) kept.plan = PlanEvaluation(kept.pieces.Text());
+  return EvaluatePlanned(*kept.plan, kept.pieces.Text());
 }
 
 ustring CallArguments::Evaluate(size_t index) {

@@ -19,10 +19,9 @@ struct EvaluationPlan;
 // pieces, with their plans. It depends on the function and the text alone, so it is made once
 // and kept with the call site; calls only evaluate.
 struct ArgumentText {
-  explicit ArgumentText(ustring written) : text(std::move(written)), pieces(text) {}
+  explicit ArgumentText(ustring_view written) : pieces(written) {}
 
-  ustring text;
-  ArgumentPieces pieces;
+  ArgumentPieces pieces;                               // the text itself with them
   mutable std::shared_ptr<const EvaluationPlan> plan;  // of the whole text, at its first use
   // The last value that CallArguments::CutText cut here, and the bounds of its pieces: a list
   // read item by item in a loop passes the same text to the same call again and again.
@@ -39,11 +38,11 @@ class CallArguments {
  public:
   explicit CallArguments(KeptArguments kept) : kept_(std::move(kept)) {}
   // Arguments of a text of the handler's own (one function serving another with a word added).
-  explicit CallArguments(ustring text) : kept_(KeptArguments::Make(std::move(text))) {}
+  explicit CallArguments(ustring_view text) : kept_(KeptArguments::Make(text)) {}
 
   // ---- As written ----
   // The whole argument text.
-  const ustring& Written() const { return kept_->text; }
+  const ustring& Written() const { return kept_->pieces.Text(); }
   // The number of pieces written, at least one (an empty text is one empty piece).
   size_t Count() const { return kept_->pieces.Count(); }
   // Piece `index` as written; the empty text when it is missing.

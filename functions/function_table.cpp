@@ -52,7 +52,7 @@ namespace {
 // of its own reads as two pieces, and an empty first argument joins the second. So the pieces
 // are those of the joined text, cut here once for the call site.
 KeptArguments BindArguments(const xxCmdData& entry, ustring_view arguments) {
-  if (entry.Joshi.empty()) return KeptArguments::Make(ustring(arguments));
+  if (entry.Joshi.empty()) return KeptArguments::Make(arguments);
   ustring text(arguments);
   const std::vector<ustring> pieces = BindCallArguments(text, entry);
   text.clear();
@@ -60,7 +60,7 @@ KeptArguments BindArguments(const xxCmdData& entry, ustring_view arguments) {
     if (i > 0) text += u',';
     text += pieces[i];
   }
-  return KeptArguments::Make(std::move(text));
+  return KeptArguments::Make(ustring_view(text));
 }
 
 }  // namespace
