@@ -62,10 +62,10 @@ struct StatementRecord {
   std::shared_ptr<IfStatementPlan> IfPlan;          // もし: made at the first run
   std::shared_ptr<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   VariableSite TargetSite;                          // assignments: what Verb found
+  mutable int8_t LoopEnd = -1;  // whether Text ends a block loop; -1 not looked at yet
   // Assignments: the index of Verb; case labels: the label. Cut once, with the plans of the
   // pieces, at the first run.
   LocalRef<const ArgumentPieces> KeptPieces;
-  mutable int8_t LoopEnd = -1;  // whether Text ends a block loop; -1 not looked at yet
 };
 
 struct ProgramUnit {

@@ -48,11 +48,11 @@ struct EvaluationPlan {
   mutable VariableSite site;                          // kResolve: what the name finds
   mutable ProcedureSite procedure;                    // kResolve: the procedure it names
   mutable FunctionSite function;                      // kResolve: the function it names
-  mutable LocalRef<const ArgumentPieces> index;       // kResolve: args cut as an index
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
   std::optional<double> integer;  // kNumber: the value when it is an integer of at most 15 digits
+  mutable LocalRef<const ArgumentPieces> index;  // kResolve: args cut as an index
 };
 
 namespace {
