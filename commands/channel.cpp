@@ -84,7 +84,7 @@ void EndChannel() {
 
 namespace {
 
-void ChannelMessageFunction(ustring& result, const ustring&) {
+void ChannelMessageFunction(ustring& result, CallArguments&) {
   result = LastChannelMessage();
 }
 

@@ -21,19 +21,18 @@ constexpr int kReadOnlyBit = 1;
 constexpr int kHiddenBit = 2;
 constexpr int kFolderBit = 16;
 
-ustring FirstArgument(const ustring& arguments) {
-  return ArgText(SplitArguments(arguments, true, 1), 0).value_or(ustring());
+ustring FirstArgument(CallArguments& args) {
+  return args.EvaluateFirst(1).TakeText(0);
 }
 
 bool EndsWithCsv(ustring_view path) {
   return path.size() >= 4 && EqualsIgnoreCase(path.substr(path.size() - 4), u".csv");
 }
 
-void OpenFunction(ustring& result, const ustring& arguments) {
+void OpenFunction(ustring& result, CallArguments& args) {
   // The pieces are cut before they are evaluated, so a comma inside a value never cuts.
-  const auto pieces = SplitArguments(arguments, false, 2);
-  const ustring path = EvaluateCopy(ArgText(pieces, 0).value_or(ustring()));
-  const ustring word = pieces.size() > 1 ? EncodingWordOf(EvaluateCopy(pieces[1])) : ustring();
+  const ustring path = args.Evaluate(0);
+  const ustring word = args.Count() > 1 ? EncodingWordOf(args.Evaluate(1)) : ustring();
   if (word == u"ＥＵＣ" || word == u"ＪＩＳ" || word == u"ＵＴＦ８") {
     const int code = word == u"ＥＵＣ"   ? kEncodedEuc
                      : word == u"ＪＩＳ" ? kEncodedJis
@@ -53,23 +52,23 @@ void OpenFunction(ustring& result, const ustring& arguments) {
   if (EndsWithCsv(path)) result = CsvToTable(result);
 }
 
-void OpenEucFunction(ustring& result, const ustring& arguments) {
-  OpenFunction(result, arguments + u",ＥＵＣ");
+void OpenEucFunction(ustring& result, CallArguments& args) {
+  CallArguments withWord(args.Written() + u",ＥＵＣ");
+  OpenFunction(result, withWord);
 }
 
-void OpenJisFunction(ustring& result, const ustring& arguments) {
-  OpenFunction(result, arguments + u",ＪＩＳ");
+void OpenJisFunction(ustring& result, CallArguments& args) {
+  CallArguments withWord(args.Written() + u",ＪＩＳ");
+  OpenFunction(result, withWord);
 }
 
-void FileSizeFunction(ustring& result, const ustring& arguments) {
-  const platform::PathStatus status =
-      platform::StatusOf(platform::NativePath(FirstArgument(arguments)));
+void FileSizeFunction(ustring& result, CallArguments& args) {
+  const platform::PathStatus status = platform::StatusOf(platform::NativePath(FirstArgument(args)));
   if (status.exists && !status.isFolder) result = IntToText(status.size);
 }
 
-void FileDateFunction(ustring& result, const ustring& arguments) {
-  const platform::PathStatus status =
-      platform::StatusOf(platform::NativePath(FirstArgument(arguments)));
+void FileDateFunction(ustring& result, CallArguments& args) {
+  const platform::PathStatus status = platform::StatusOf(platform::NativePath(FirstArgument(args)));
   if (!status.exists) return;
   if (const auto moment = platform::FromUnixTime(status.modified)) {
     result = platform::DateText(*moment);
@@ -89,10 +88,10 @@ int AttributeBits(const std::string& path, const platform::PathStatus& status) {
          (status.isFolder ? kFolderBit : 0);
 }
 
-void FileAttributeFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const ustring path = ArgText(pieces, 0).value_or(ustring());
-  const ustring word = ArgText(pieces, 1).value_or(ustring());
+void FileAttributeFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring path = args.Text(0);
+  const ustring word = args.Text(1);
   int attribute = 0;
   if (word != u"0") {
     const long value = LookupResourceNumber(kAttributeWords, word);
@@ -119,18 +118,18 @@ void FileAttributeFunction(ustring& result, const ustring& arguments) {
   result = (AttributeBits(native, status) & attribute) == attribute ? u"-1" : u"0";
 }
 
-void FolderOnlyFunction(ustring& result, const ustring& arguments) {
-  const ustring path = FirstArgument(arguments);
+void FolderOnlyFunction(ustring& result, CallArguments& args) {
+  const ustring path = FirstArgument(args);
   result = HasFolderPart(path) ? FolderPartOf(path) : path;
 }
 
-void NameOnlyFunction(ustring& result, const ustring& arguments) {
-  result = NamePartOf(FirstArgument(arguments));
+void NameOnlyFunction(ustring& result, CallArguments& args) {
+  result = NamePartOf(FirstArgument(args));
 }
 
-void ExtensionOnlyFunction(ustring& result, const ustring& arguments) {
+void ExtensionOnlyFunction(ustring& result, CallArguments& args) {
   // Only the name part counts: a dot in a folder name starts no extension.
-  const ustring name = NamePartOf(FirstArgument(arguments));
+  const ustring name = NamePartOf(FirstArgument(args));
   const size_t dot = name.rfind(u'.');
   if (dot != ustring::npos) result = platform::ToLowerCase(ustring_view(name).substr(dot + 1));
 }
@@ -145,10 +144,10 @@ size_t CountSeparators(ustring_view text) {
   return count;
 }
 
-void RelativePathFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const ustring base = ArgText(pieces, 0).value_or(ustring());
-  const ustring target = ArgText(pieces, 1).value_or(ustring());
+void RelativePathFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring base = args.Text(0);
+  const ustring target = args.Text(1);
   size_t common = 0;
   while (common < base.size() && common < target.size() &&
          SameInPath(base[common], target[common])) {
@@ -163,8 +162,8 @@ void RelativePathFunction(ustring& result, const ustring& arguments) {
   result += ustring_view(target).substr(common);
 }
 
-void ByteSizeFunction(ustring& result, const ustring& arguments) {
-  const ustring value = FirstArgument(arguments);
+void ByteSizeFunction(ustring& result, CallArguments& args) {
+  const ustring value = FirstArgument(args);
   const auto number = ParseNumber(value);
   if (!number) return;
   const double rounded = RoundHalfEven(*number);

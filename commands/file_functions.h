@@ -11,27 +11,27 @@ namespace wagora {
 extern const std::span<const FunctionRow> kFileFunctionTable;
 
 // Listings and searches.
-void FileSearchFunction(ustring& result, const ustring& arguments);
-void FolderSearchFunction(ustring& result, const ustring& arguments);
-void DriveSearchFunction(ustring& result, const ustring& arguments);
-void FileListFunction(ustring& result, const ustring& arguments);
-void FolderListFunction(ustring& result, const ustring& arguments);
-void DriveListFunction(ustring& result, const ustring& arguments);
-void AllFilesFunction(ustring& result, const ustring& arguments);
-void AllFoldersFunction(ustring& result, const ustring& arguments);
+void FileSearchFunction(ustring& result, CallArguments& args);
+void FolderSearchFunction(ustring& result, CallArguments& args);
+void DriveSearchFunction(ustring& result, CallArguments& args);
+void FileListFunction(ustring& result, CallArguments& args);
+void FolderListFunction(ustring& result, CallArguments& args);
+void DriveListFunction(ustring& result, CallArguments& args);
+void AllFilesFunction(ustring& result, CallArguments& args);
+void AllFoldersFunction(ustring& result, CallArguments& args);
 
 // Special folders.
-void WindowsFolderFunction(ustring& result, const ustring& arguments);
-void SystemFolderFunction(ustring& result, const ustring& arguments);
-void TemporaryFolderFunction(ustring& result, const ustring& arguments);
-void DesktopFolderFunction(ustring& result, const ustring& arguments);
-void DocumentsFolderFunction(ustring& result, const ustring& arguments);
-void FavouritesFolderFunction(ustring& result, const ustring& arguments);
-void StartMenuFolderFunction(ustring& result, const ustring& arguments);
-void ProgramsFolderFunction(ustring& result, const ustring& arguments);
-void StartupFolderFunction(ustring& result, const ustring& arguments);
-void SendToFolderFunction(ustring& result, const ustring& arguments);
-void ProgramFilesFolderFunction(ustring& result, const ustring& arguments);
-void CurrentFolderFunction(ustring& result, const ustring& arguments);
+void WindowsFolderFunction(ustring& result, CallArguments& args);
+void SystemFolderFunction(ustring& result, CallArguments& args);
+void TemporaryFolderFunction(ustring& result, CallArguments& args);
+void DesktopFolderFunction(ustring& result, CallArguments& args);
+void DocumentsFolderFunction(ustring& result, CallArguments& args);
+void FavouritesFolderFunction(ustring& result, CallArguments& args);
+void StartMenuFolderFunction(ustring& result, CallArguments& args);
+void ProgramsFolderFunction(ustring& result, CallArguments& args);
+void StartupFolderFunction(ustring& result, CallArguments& args);
+void SendToFolderFunction(ustring& result, CallArguments& args);
+void ProgramFilesFolderFunction(ustring& result, CallArguments& args);
+void CurrentFolderFunction(ustring& result, CallArguments& args);
 
 }  // namespace wagora

@@ -12,8 +12,8 @@ namespace wagora {
 
 namespace {
 
-ustring FirstArgument(const ustring& arguments) {
-  return ArgText(SplitArguments(arguments, true, 1), 0).value_or(ustring());
+ustring FirstArgument(CallArguments& args) {
+  return args.EvaluateFirst(1).TakeText(0);
 }
 
 // The folder part of a listing argument in the file system's spelling; the empty text stands for
@@ -50,18 +50,18 @@ void SetFolder(ustring& result, const std::string& folder) {
 
 }  // namespace
 
-void FileSearchFunction(ustring& result, const ustring& arguments) {
-  const ustring text = FirstArgument(arguments);
+void FileSearchFunction(ustring& result, CallArguments& args) {
+  const ustring text = FirstArgument(args);
   ustring pattern = platform::ToLowerCase(NamePartOf(text));
   if (pattern.empty()) pattern = u"*";
   const auto files = ListMatching(ListedFolder(text), {pattern}, false, WildcardStyle::kSearch);
   if (files && !files->empty()) result = files->front().name;
 }
 
-void FolderSearchFunction(ustring& result, const ustring& arguments) {
+void FolderSearchFunction(ustring& result, CallArguments& args) {
   // The search asks for names without an extension, folders included; a folder's own entry "."
   // comes first, so an existing folder answers ".".
-  const ustring text = FirstArgument(arguments) + u"*.";
+  const ustring text = FirstArgument(args) + u"*.";
   const std::string folder = ListedFolder(text);
   const ustring pattern = platform::ToLowerCase(NamePartOf(text));
   if (!platform::StatusOf(folder.empty() ? "." : folder).isFolder) return;
@@ -78,9 +78,9 @@ void FolderSearchFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void DriveSearchFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 1);
-  const auto number = ArgNumber(pieces, 0);
+void DriveSearchFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(1);
+  const auto number = args.Number(0);
   if (!number) return;
   const auto index = ToInt16(*number);
   if (!index) throw NumericOverflow{};
@@ -88,8 +88,8 @@ void DriveSearchFunction(ustring& result, const ustring& arguments) {
   if (*index >= 0 && static_cast<size_t>(*index) < drives.size()) SetFolder(result, drives[*index]);
 }
 
-void FileListFunction(ustring& result, const ustring& arguments) {
-  const ustring text = FirstArgument(arguments);
+void FileListFunction(ustring& result, CallArguments& args) {
+  const ustring text = FirstArgument(args);
   // A bare pattern lists the root, as it always has.
   const size_t cut = text.find_last_of(u"/\\");
   std::string folder =
@@ -103,8 +103,8 @@ void FileListFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void FolderListFunction(ustring& result, const ustring& arguments) {
-  const ustring text = FirstArgument(arguments);
+void FolderListFunction(ustring& result, CallArguments& args) {
+  const ustring text = FirstArgument(args);
   const auto folders =
       ListMatching(ListedFolder(text), PatternsOf(text), true, WildcardStyle::kListing);
   if (!folders) return;
@@ -114,61 +114,61 @@ void FolderListFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void DriveListFunction(ustring& result, const ustring&) {
+void DriveListFunction(ustring& result, CallArguments&) {
   for (const std::string& drive : platform::MountPoints()) AppendItem(result, FromUtf8(drive));
 }
 
-void AllFilesFunction(ustring& result, const ustring& arguments) {
-  const ustring text = FirstArgument(arguments);
+void AllFilesFunction(ustring& result, CallArguments& args) {
+  const ustring text = FirstArgument(args);
   std::vector<ustring> patterns = PatternsOf(text);
   if (patterns.empty()) patterns.push_back(u"*.*");
   for (const ustring& item : AllFilesUnder(ListedFolder(text), patterns)) AppendItem(result, item);
 }
 
-void AllFoldersFunction(ustring& result, const ustring& arguments) {
-  const ustring text = FirstArgument(arguments);
+void AllFoldersFunction(ustring& result, CallArguments& args) {
+  const ustring text = FirstArgument(args);
   if (text.empty()) return;
   const std::string folder = ListedFolder(text);
   std::vector<std::string> ancestors = {platform::CanonicalPath(folder.empty() ? "." : folder)};
   AllFoldersOf(folder, u"", ancestors, result);
 }
 
-void WindowsFolderFunction(ustring& result, const ustring&) {
+void WindowsFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kWindows));
 }
-void SystemFolderFunction(ustring& result, const ustring&) {
+void SystemFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kSystem));
 }
-void TemporaryFolderFunction(ustring& result, const ustring&) {
+void TemporaryFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kTemporary));
 }
-void DesktopFolderFunction(ustring& result, const ustring&) {
+void DesktopFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kDesktop));
 }
-void DocumentsFolderFunction(ustring& result, const ustring&) {
+void DocumentsFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kDocuments));
 }
-void FavouritesFolderFunction(ustring& result, const ustring&) {
+void FavouritesFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kFavourites));
 }
-void StartMenuFolderFunction(ustring& result, const ustring&) {
+void StartMenuFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kStartMenu));
 }
-void ProgramsFolderFunction(ustring& result, const ustring&) {
+void ProgramsFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kPrograms));
 }
-void StartupFolderFunction(ustring& result, const ustring&) {
+void StartupFolderFunction(ustring& result, CallArguments&) {
   // Programs placed here start with the session, so the folder is guarded like starting one.
   if (!ConfirmProtected(kProtectSystem)) return;
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kStartup));
 }
-void SendToFolderFunction(ustring& result, const ustring&) {
+void SendToFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kSendTo));
 }
-void ProgramFilesFolderFunction(ustring& result, const ustring&) {
+void ProgramFilesFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::SpecialFolderPath(platform::SpecialFolder::kProgramFiles));
 }
-void CurrentFolderFunction(ustring& result, const ustring&) {
+void CurrentFolderFunction(ustring& result, CallArguments&) {
   SetFolder(result, platform::CurrentFolder());
 }
 

@@ -58,11 +58,11 @@ PageDecoding DecodingOf(ustring_view word) {
   return PageDecoding::kCodePage;  // "SJIS" and every other word
 }
 
-void HttpDownloadFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
-  const ustring url = ArgText(pieces, 0).value_or(ustring());
-  const ustring encoding = ArgText(pieces, 1).value_or(ustring());
-  const ustring post = ArgText(pieces, 2).value_or(ustring());
+void HttpDownloadFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring url = args.Text(0);
+  const ustring encoding = args.Text(1);
+  const ustring post = args.Text(2);
   const BusyPointer busy;
   const std::string bytes =
       post.empty() ? HttpFetch(url, kMaxPageBytes) : HttpPost(url, post, kMaxPageBytes);

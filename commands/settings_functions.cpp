@@ -21,9 +21,8 @@ std::optional<ustring> ReadRegistryPath(ustring_view path) {
 }
 
 // The key of a listing's path: root, "\" and the rest. Messages as 設定 gives them.
-std::optional<ustring> ListedKey(const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 1);
-  const ustring path = pieces.empty() ? ustring() : pieces[0];
+std::optional<ustring> ListedKey(CallArguments& args) {
+  const ustring path = args.EvaluateFirst(1).TakeText(0);
   if (path.find(u'\\') == ustring::npos) {
     ShowCatalogueError(ErrorId::InvalidKey, kIconWarning, path);
     return std::nullopt;
@@ -33,8 +32,8 @@ std::optional<ustring> ListedKey(const ustring& arguments) {
   return *root + path.substr(path.find(u'\\'));
 }
 
-void ListRegistry(ustring& result, const ustring& arguments, bool subkeys) {
-  const auto key = ListedKey(arguments);
+void ListRegistry(ustring& result, CallArguments& args, bool subkeys) {
+  const auto key = ListedKey(args);
   if (!key) return;
   const auto names = subkeys ? platform::RegistrySubkeys(*key) : platform::RegistryValueNames(*key);
   if (!names) {
@@ -50,16 +49,14 @@ void ListRegistry(ustring& result, const ustring& arguments, bool subkeys) {
 
 }  // namespace
 
-void SettingFunction(ustring& result, const ustring& arguments) {
-  std::vector<ustring> arguments2 = SplitArguments(arguments, false, 2);
-  arguments2.resize(2);
-  const SettingsPath path = ReadSettingsPath(arguments2[0]);
+void SettingFunction(ustring& result, CallArguments& args) {
+  const SettingsPath path = ReadSettingsPath(args.Written(0));
   const std::vector<ustring>& pieces = path.pieces;
   if (pieces.size() < 2) {
     ShowCatalogueError(ErrorId::MissingCommandArguments, kIconError);
     return;
   }
-  const ustring fallback = EvaluateCopy(arguments2[1]);
+  const ustring fallback = args.Evaluate(1);
   switch (path.store) {
     case SettingsStore::kRegistry: {
       const ustring registryPath = path.Rest();
@@ -81,16 +78,16 @@ void SettingFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void SettingsFileFunction(ustring& result, const ustring&) {
+void SettingsFileFunction(ustring& result, CallArguments&) {
   result = CurrentSettingsFile();
 }
 
-void RegistrySubkeysFunction(ustring& result, const ustring& arguments) {
-  ListRegistry(result, arguments, true);
+void RegistrySubkeysFunction(ustring& result, CallArguments& args) {
+  ListRegistry(result, args, true);
 }
 
-void RegistryValuesFunction(ustring& result, const ustring& arguments) {
-  ListRegistry(result, arguments, false);
+void RegistryValuesFunction(ustring& result, CallArguments& args) {
+  ListRegistry(result, args, false);
 }
 
 namespace {

@@ -8,11 +8,11 @@
 
 #include "base/error_report.h"
 #include "base/text.h"
+#include "engine/call_arguments.h"
 #include "engine/event_pass.h"
 #include "platform/window_system.h"
 #include "prepare/binding.h"
 #include "prepare/records.h"
-#include "values/arguments.h"
 #include "values/array_cells.h"
 #include "values/brackets.h"
 #include "values/cmd_data.h"

@@ -31,10 +31,19 @@ std::optional<size_t> StopAtProcedureEnd(size_t i) {
   return i - 1;
 }
 
-bool CaseMatches(const ustring& label, const ustring& value) {
+// Whether one of the values of a case label (cut at its commas, each piece evaluated) equals the
+// value branched on. The label's pieces are kept with its statement in `kept`.
+bool CaseMatches(const ustring& label, const ustring& value, LocalRef<const ArgumentPieces>& kept) {
   ustring normalised = label;
   NormalizeSeparators(normalised);
-  const std::vector<ustring> values = SplitArguments(normalised, true);
+  if (!kept || !SameText(kept->Text(), normalised)) {
+    kept = LocalRef<const ArgumentPieces>::Make(normalised);
+  }
+  // Held here: evaluating a piece may run this same branch again and cut the label anew.
+  const LocalRef<const ArgumentPieces> pieces = kept;
+  std::vector<ustring> values;
+  values.reserve(pieces->Count());
+  for (size_t i = 0; i < pieces->Count(); ++i) values.push_back(pieces->Evaluate(i));
   const auto number = ParseNumber(value);
   for (const ustring& candidate : values) {
     if (number) {
@@ -150,8 +159,8 @@ void BranchCommand(StatementRecord& record, RunContext&) {
       continue;
     }
     if (nesting > 0) continue;
-    if (EndsWith(text, kCaseSuffix) &&
-        CaseMatches(text.substr(0, text.size() - kCaseSuffix.size()), value)) {
+    if (EndsWith(text, kCaseSuffix) && CaseMatches(text.substr(0, text.size() - kCaseSuffix.size()),
+                                                   value, statements[i].KeptPieces)) {
       end = RunCase(engine, i + 1);
       scanned = true;
       break;

@@ -147,7 +147,8 @@ void Execute(Wgt& engine, StatementRecord& record) {
     case kKindAssignVariable:
     case kKindAssignProperty:
       // Object properties arrive with the window objects; until then the target is a variable.
-      AssignValue(record.Verb, record.Object, &record.ValuePlan, &record.TargetSite);
+      AssignValue(record.Verb, record.Object, &record.ValuePlan, &record.TargetSite,
+                  &record.KeptPieces);
       break;
     case kKindAssignSetting:
       if (record.Handler) CallHandler(record.Handler, record, engine);

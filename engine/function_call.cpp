@@ -2,7 +2,6 @@
 #include "engine/function_call.h"
 
 #include <memory>
-#include <unordered_map>
 
 #include "base/resources.h"
 #include "engine/errors.h"
@@ -13,21 +12,15 @@
 namespace wagora {
 
 namespace {
+
 constexpr int kAnswerWords = 205;
-}  // namespace
 
-// Arguments bound to a function's particles depend only on the argument text: bound once per
-// text and joined with commas as the handler reads them.
-struct FunctionCallMemo {
-  std::unordered_map<ustring, LocalRef<const ustring>, TextHashExact, SameTextEqual> bound;
-};
-
-namespace {
-
-LocalRef<const ustring> BoundArguments(const xxCmdData& entry, ustring_view arguments) {
-  if (!entry.CallMemo) entry.CallMemo = std::make_shared<FunctionCallMemo>();
-  auto& bound = entry.CallMemo->bound;
-  if (const auto it = bound.find(arguments); it != bound.end()) return it->second;
+// The arguments of a call as the entry's handler reads them. Handlers have always read arguments
+// bound to particles through their comma-joined text: a bound argument holding a top-level comma
+// of its own reads as two pieces, and an empty first argument joins the second. So the pieces
+// are those of the joined text, cut here once for the call site.
+KeptArguments BindArguments(const xxCmdData& entry, ustring_view arguments) {
+  if (entry.Joshi.empty()) return KeptArguments::Make(arguments);
   ustring text(arguments);
   const std::vector<ustring> pieces = BindCallArguments(text, entry);
   text.clear();
@@ -35,10 +28,7 @@ LocalRef<const ustring> BoundArguments(const xxCmdData& entry, ustring_view argu
     if (i > 0) text += u',';
     text += pieces[i];
   }
-  if (bound.size() >= 10000) bound.clear();
-  auto shared = LocalRef<const ustring>::Make(std::move(text));
-  bound.emplace(ustring(arguments), shared);
-  return shared;
+  return KeptArguments::Make(ustring_view(text));
 }
 
 }  // namespace
@@ -54,17 +44,16 @@ ustring CallFunction(ustring_view name, ustring_view arguments, bool& notFound,
     if (answer.empty()) notFound = true;
     return answer;
   }
-  // Held here: the handler may call this same function and empty the memo, or the site's owner.
-  LocalRef<const ustring> bound = site ? site->arguments : nullptr;
+  // The arguments hold what the site kept: the handler may drop the site's owner.
+  KeptArguments bound = site ? site->arguments : nullptr;
   if (!bound) {
-    bound = entry->Joshi.empty() ? LocalRef<const ustring>::Make(arguments)
-                                 : BoundArguments(*entry, arguments);
+    bound = BindArguments(*entry, arguments);
     if (site) site->arguments = bound;
   }
-  const ustring& text = *bound;
+  CallArguments args(std::move(bound));
   ustring result;
   try {
-    entry->Function(result, text);
+    entry->Function(result, args);
   } catch (const NumericOverflow&) {
     ShowCatalogueError(ErrorId::TooManyDigits, kIconWarning);
   } catch (...) {

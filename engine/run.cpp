@@ -4,6 +4,7 @@
 #include "engine/event_pass.h"
 #include "engine/executor.h"
 #include "engine/flow_commands.h"
+#include "engine/function_call.h"
 #include "engine/procedures.h"
 #include "engine/progress.h"
 #include "engine/script_text.h"
@@ -28,6 +29,7 @@ Wgt::Wgt(platform::WindowSystem& ui) : ui_(ui) {
   currentValues = this;
   SetErrorPresenter(PresentError);
   SetSettingTable(&SettingTable);
+  SetFunctionCaller(CallFunction);
   SetProcedureCaller(
       [](ustring_view name, ustring_view arguments, ArgumentList* kept, ProcedureSite* site) {
         return CallProcedure(name, arguments, CallForm::kFunction, nullptr, kept, site);

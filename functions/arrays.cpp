@@ -12,10 +12,6 @@ namespace wagora {
 
 namespace {
 
-ustring Arg(const std::vector<ustring>& pieces, size_t index) {
-  return ArgText(pieces, index).value_or(ustring());
-}
-
 // The cells of a column argument. A negative column names no cells: message 10 says so, and the
 // caller gives the empty result.
 bool ReadColumn(ustring_view table, long column, std::vector<ustring_view>& cells) {
@@ -38,10 +34,10 @@ ustring JoinNumbers(const std::vector<size_t>& numbers) {
 }
 
 // 区切れ: every piece between separators becomes one escaped cell of a one-row array.
-void CutFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
+void CutFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
   constexpr char16_t kMark = u'\x03';
-  const ustring marked = ReplaceAll(Arg(pieces, 0), Arg(pieces, 1), ustring_view(&kMark, 1));
+  const ustring marked = ReplaceAll(args.Text(0), args.Text(1), ustring_view(&kMark, 1));
   result = EscapeCell(marked);
   for (char16_t& c : result) {
     if (c == kMark) c = u',';
@@ -49,16 +45,16 @@ void CutFunction(ustring& result, const ustring& arguments) {
 }
 
 // 繋げろ: the items of a list, unescaped, joined with a separator.
-void JoinFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  result = JoinTexts(SplitCells(Arg(pieces, 0)), Arg(pieces, 1));
+void JoinFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  result = JoinTexts(SplitCells(args.Text(0)), args.Text(1));
 }
 
 // 配列数: rows ("行"), cells of one row ("列"), or all cells of a rectangular table.
-void CountFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  ustring array = Arg(pieces, 0);
-  const ustring direction = Arg(pieces, 1);
+void CountFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  ustring array = args.Text(0);
+  const ustring direction = args.Text(1);
   NormalizeSeparators(array);
   if (EndsWith(array, kCRLF)) array.resize(array.size() - 2);
   const size_t rows = CountOccurrences(array, kCRLF);
@@ -72,13 +68,13 @@ void CountFunction(ustring& result, const ustring& arguments) {
 
 // 配列検索: the numbers of the cells that equal (完全一致) or contain the search text, compared
 // in the stored, escaped form.
-void SearchFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 4);
-  const ustring table = Arg(pieces, 0);
-  const ustring searched = EscapeCell(Arg(pieces, 1));
-  const bool exact = Arg(pieces, 3) == u"完全一致";
+void SearchFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(4);
+  const ustring table = args.Text(0);
+  const ustring searched = EscapeCell(args.Text(1));
+  const bool exact = args.Text(3) == u"完全一致";
   std::vector<ustring_view> cells;
-  if (!ReadColumn(table, ArgInt16(pieces, 2).value_or(0), cells)) return;
+  if (!ReadColumn(table, args.Int16(2).value_or(0), cells)) return;
   const BusyPointerScope busy;
   std::vector<size_t> found;
   const double last = static_cast<double>(cells.size() - 1);
@@ -93,13 +89,13 @@ void SearchFunction(ustring& result, const ustring& arguments) {
 
 // 配列取り出し: the cells that contain the search text, or with a mode beginning with
 // "一致しない" the cells that do not.
-void ExtractFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 4);
-  const ustring table = Arg(pieces, 0);
-  const ustring searched = Arg(pieces, 1);
-  const bool keepOthers = StartsWith(Arg(pieces, 3), u"一致しない");
+void ExtractFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(4);
+  const ustring table = args.Text(0);
+  const ustring searched = args.Text(1);
+  const bool keepOthers = StartsWith(args.Text(3), u"一致しない");
   std::vector<ustring_view> cells;
-  if (!ReadColumn(table, ArgInt32(pieces, 2).value_or(0), cells)) return;
+  if (!ReadColumn(table, args.Int32(2).value_or(0), cells)) return;
   std::vector<ustring> kept;
   for (const ustring_view cell : cells) {
     if ((cell.find(searched) != ustring_view::npos) != keepOthers) kept.emplace_back(cell);
@@ -108,21 +104,21 @@ void ExtractFunction(ustring& result, const ustring& arguments) {
 }
 
 // 列取り出し: one column as a one-row array.
-void ColumnFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const ustring table = Arg(pieces, 0);
+void ColumnFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring table = args.Text(0);
   std::vector<ustring_view> cells;
-  if (!ReadColumn(table, ArgInt16(pieces, 1).value_or(0), cells)) return;
+  if (!ReadColumn(table, args.Int16(1).value_or(0), cells)) return;
   result = JoinViews(cells, u",");
 }
 
 // 配列判別: the numbers of the cells for which a condition holds, with それ standing for the cell.
-void FilterFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  const ustring table = Arg(pieces, 0);
-  const ustring condition = Arg(pieces, 1);
+void FilterFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring table = args.Text(0);
+  const ustring condition = args.Text(1);
   std::vector<ustring_view> cells;
-  if (!ReadColumn(table, ArgInt16(pieces, 2).value_or(0), cells)) return;
+  if (!ReadColumn(table, args.Int16(2).value_or(0), cells)) return;
   std::vector<size_t> found;
   const double last = static_cast<double>(cells.size() - 1);
   for (size_t i = 0; i < cells.size(); ++i) {
@@ -137,9 +133,8 @@ void FilterFunction(ustring& result, const ustring& arguments) {
 }
 
 // The sum of a column's cells read as numbers, and how many cells there were.
-bool ColumnSum(const std::vector<ustring>& pieces, double& sum, size_t& count,
-               std::optional<long> column) {
-  const ustring table = Arg(pieces, 0);
+bool ColumnSum(const CallArguments& args, double& sum, size_t& count, std::optional<long> column) {
+  const ustring table = args.Text(0);
   std::vector<ustring_view> cells;
   if (!ReadColumn(table, column.value_or(0), cells)) return false;
   sum = 0;
@@ -149,18 +144,18 @@ bool ColumnSum(const std::vector<ustring>& pieces, double& sum, size_t& count,
   return true;
 }
 
-void SumFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
+void SumFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
   double sum = 0;
   size_t count = 0;
-  if (ColumnSum(pieces, sum, count, ArgInt16(pieces, 1))) result = NumberToText(sum);
+  if (ColumnSum(args, sum, count, args.Int16(1))) result = NumberToText(sum);
 }
 
-void AverageFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
+void AverageFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
   double sum = 0;
   size_t count = 0;
-  if (ColumnSum(pieces, sum, count, ArgInt32(pieces, 1))) {
+  if (ColumnSum(args, sum, count, args.Int32(1))) {
     result = NumberToText(sum / static_cast<double>(count));
   }
 }
@@ -168,11 +163,11 @@ void AverageFunction(ustring& result, const ustring& arguments) {
 // 偏差値: each numeric cell becomes 50 plus its standardised value rounded to two decimals. The
 // mean and variance are accumulated in single precision, as scores have always been computed, so
 // that the rounding of the second decimal comes out the same.
-void DeviationFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const ustring table = Arg(pieces, 0);
+void DeviationFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring table = args.Text(0);
   std::vector<ustring_view> cells;
-  if (!ReadColumn(table, ArgInt16(pieces, 1).value_or(0), cells)) return;
+  if (!ReadColumn(table, args.Int16(1).value_or(0), cells)) return;
   std::vector<std::optional<double>> values;
   values.reserve(cells.size());
   for (const ustring_view cell : cells) values.push_back(ParseNumber(cell));

@@ -126,11 +126,10 @@ ustring ProcessCell(ustring_view cell, ustring_view expression) {
 
 }  // namespace
 
-void ArrayDeleteFunction(ustring& result, const ustring& arguments) {
+void ArrayDeleteFunction(ustring& result, CallArguments& args) {
   // The position stays raw: the number before "列目" or "行目" is evaluated on its own.
-  const std::vector<ustring> pieces = SplitArguments(arguments, false, 2);
-  ustring array = EvaluateCopy(ArgText(pieces, 0).value_or(ustring()));
-  const ustring positionText = TrimBlanks(ArgText(pieces, 1).value_or(ustring()));
+  ustring array = args.Evaluate(0);
+  const ustring positionText = TrimBlanks(args.Written(1));
   const Position position = ReadPosition(positionText);
   switch (position.kind) {
     case PositionKind::kColumn: {
@@ -148,11 +147,11 @@ void ArrayDeleteFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void ArrayInsertFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  ustring table = ArgText(pieces, 0).value_or(ustring());
-  const ustring positionText = ArgText(pieces, 1).value_or(ustring());
-  ustring value = ArgText(pieces, 2).value_or(ustring());
+void ArrayInsertFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  ustring table = args.TakeText(0);
+  const ustring positionText = args.TakeText(1);
+  ustring value = args.TakeText(2);
   NormalizeSeparators(value);
   const Position position = ReadPosition(positionText);
   const double index = RoundHalfEven(ToNumber(position.number) - 1);
@@ -172,11 +171,10 @@ void ArrayInsertFunction(ustring& result, const ustring& arguments) {
   InsertPiece(result, table, u",", value, index);
 }
 
-void ArrayProcessFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, false, 3);
-  ustring array = EvaluateCopy(ArgText(pieces, 0).value_or(ustring()));
-  const ustring positionText = EvaluateCopy(ArgText(pieces, 1).value_or(ustring()));
-  const ustring expression = TrimBlanks(ArgText(pieces, 2).value_or(ustring()));
+void ArrayProcessFunction(ustring& result, CallArguments& args) {
+  ustring array = args.Evaluate(0);
+  const ustring positionText = args.Evaluate(1);
+  const ustring expression = TrimBlanks(args.Written(2));
   const Position position = ReadPosition(positionText);
   const BusyPointerScope busy;
   NormalizeSeparators(array);

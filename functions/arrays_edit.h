@@ -17,8 +17,8 @@ class BusyPointerScope {
   BusyPointerScope& operator=(const BusyPointerScope&) = delete;
 };
 
-void ArrayDeleteFunction(ustring& result, const ustring& arguments);
-void ArrayInsertFunction(ustring& result, const ustring& arguments);
-void ArrayProcessFunction(ustring& result, const ustring& arguments);
+void ArrayDeleteFunction(ustring& result, CallArguments& args);
+void ArrayInsertFunction(ustring& result, CallArguments& args);
+void ArrayProcessFunction(ustring& result, CallArguments& args);
 
 }  // namespace wagora

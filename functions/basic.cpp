@@ -6,13 +6,13 @@ namespace wagora {
 
 namespace {
 
-void LastResultFunction(ustring& result, const ustring&) {
+void LastResultFunction(ustring& result, CallArguments&) {
   result = LastResult().Value();
 }
-void LineBreakFunction(ustring& result, const ustring&) {
+void LineBreakFunction(ustring& result, CallArguments&) {
   result = kCRLF;
 }
-void TabFunction(ustring& result, const ustring&) {
+void TabFunction(ustring& result, CallArguments&) {
   result = u"\t";
 }
 

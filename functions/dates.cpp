@@ -18,29 +18,21 @@ namespace {
 using platform::DateTime;
 
 // The date an optional argument names: the current moment when no argument is written.
-std::optional<DateTime> DateArgument(const ustring& arguments) {
-  if (TrimAllBlanks(arguments).empty()) return platform::Now();
-  return platform::ReadDate(EvaluateCopy(arguments));
+std::optional<DateTime> DateArgument(CallArguments& args) {
+  if (TrimAllBlanks(args.Written()).empty()) return platform::Now();
+  return platform::ReadDate(args.Evaluate());
 }
 
-// A 16-bit slot of 今: missing or not a number reads as 0, a number beyond 16 bits is the
-// overflow warning.
-int16_t ShortSlot(const std::vector<ustring>& pieces, size_t index) {
-  const auto number = ArgNumber(pieces, index);
-  if (!number) return 0;
-  const auto value = ToInt16(*number);
-  if (!value) throw NumericOverflow{};
-  return *value;
-}
-
-void NowFunction(ustring& result, const ustring& arguments) {
-  if (TrimAllBlanks(arguments).empty()) {
+void NowFunction(ustring& result, CallArguments& args) {
+  if (TrimAllBlanks(args.Written()).empty()) {
     result = platform::DateText(platform::Now());
     return;
   }
-  const auto pieces = SplitArguments(arguments, true, 6);
+  // Each field is a 16-bit slot: missing or not a number reads as 0, a number beyond 16 bits is
+  // the overflow warning.
+  args.EvaluateFirst(6);
   int16_t fields[6];
-  for (size_t i = 0; i < 6; ++i) fields[i] = ShortSlot(pieces, i);
+  for (size_t i = 0; i < 6; ++i) fields[i] = args.Short(i);
   // The time carries into the date (25 o'clock is 1 o'clock of the next day), and both parts are
   // always written, midnight included.
   const auto moment =
@@ -51,16 +43,16 @@ void NowFunction(ustring& result, const ustring& arguments) {
   result += platform::TimeText(*moment);
 }
 
-void TodayFunction(ustring& result, const ustring&) {
+void TodayFunction(ustring& result, CallArguments&) {
   result = FormatDate(platform::Now(), u"mm-dd-yyyy");
 }
 
-void ClockFunction(ustring& result, const ustring&) {
+void ClockFunction(ustring& result, CallArguments&) {
   result = FormatDate(platform::Now(), u"hh:nn:ss");
 }
 
 // Seconds since midnight in single precision, written with the digits that precision holds.
-void TimerFunction(ustring& result, const ustring&) {
+void TimerFunction(ustring& result, CallArguments&) {
   const float seconds = static_cast<float>(platform::SecondsSinceMidnight());
   char buffer[32];
   const auto written =
@@ -69,36 +61,36 @@ void TimerFunction(ustring& result, const ustring&) {
 }
 
 template <typename Part>
-void DatePartFunction(ustring& result, const ustring& arguments, Part part) {
-  if (const auto moment = DateArgument(arguments)) {
+void DatePartFunction(ustring& result, CallArguments& args, Part part) {
+  if (const auto moment = DateArgument(args)) {
     result = IntToText(part(platform::SplitDate(*moment)));
   }
 }
 
-void YearFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.year; });
+void YearFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.year; });
 }
-void MonthFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.month; });
+void MonthFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.month; });
 }
-void DayFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.day; });
+void DayFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.day; });
 }
-void HourFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.hour; });
+void HourFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.hour; });
 }
-void MinuteFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.minute; });
+void MinuteFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.minute; });
 }
-void SecondFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.second; });
+void SecondFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.second; });
 }
-void WeekdayFunction(ustring& result, const ustring& arguments) {
-  DatePartFunction(result, arguments, [](const platform::DateFields& f) { return f.weekday; });
+void WeekdayFunction(ustring& result, CallArguments& args) {
+  DatePartFunction(result, args, [](const platform::DateFields& f) { return f.weekday; });
 }
 
-void WeekdayNameFunction(ustring& result, const ustring& arguments) {
-  if (const auto moment = DateArgument(arguments)) {
+void WeekdayNameFunction(ustring& result, CallArguments& args) {
+  if (const auto moment = DateArgument(args)) {
     result = platform::WeekdayName(platform::SplitDate(*moment).weekday);
   }
 }
@@ -116,26 +108,26 @@ ustring UnitCode(const ustring& word) {
   return trimmed;
 }
 
-void DateAddFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
-  const ustring word = ArgText(pieces, 0).value_or(ustring());
+void DateAddFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring word = args.Text(0);
   // Weeks are no unit of 日付計算: "週" reaches the arithmetic as an unknown code.
   const ustring unit = word == u"週" ? word : platform::ToLowerCase(UnitCode(word));
-  const ustring amountText = ArgText(pieces, 1).value_or(ustring());
+  const ustring amountText = args.Text(1);
   const auto amount =
       TrimAllBlanks(amountText).empty() ? std::optional<double>(0) : ParseNumber(amountText);
-  const auto moment = platform::ReadDate(ArgText(pieces, 2).value_or(ustring()));
+  const auto moment = platform::ReadDate(args.Text(2));
   if (!amount || !moment) return;
   if (const auto shifted = platform::AddToDate(unit, *amount, *moment)) {
     result = platform::DateText(*shifted);
   }
 }
 
-void DateDiffFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
-  const ustring unit = UnitCode(ArgText(pieces, 0).value_or(ustring()));
-  const auto first = platform::ReadDate(ArgText(pieces, 1).value_or(ustring()));
-  const auto second = platform::ReadDate(ArgText(pieces, 2).value_or(ustring()));
+void DateDiffFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring unit = UnitCode(args.Text(0));
+  const auto first = platform::ReadDate(args.Text(1));
+  const auto second = platform::ReadDate(args.Text(2));
   if (!first || !second) return;
   if (const auto difference = platform::DateDifference(unit, *first, *second)) {
     result = IntToText(*difference);
@@ -143,19 +135,19 @@ void DateDiffFunction(ustring& result, const ustring& arguments) {
 }
 
 // The date reading makes full-width digits and separators half-width itself.
-void DateValueFunction(ustring& result, const ustring& arguments) {
-  if (const auto moment = platform::ReadDate(EvaluateCopy(arguments))) {
+void DateValueFunction(ustring& result, CallArguments& args) {
+  if (const auto moment = platform::ReadDate(args.Evaluate())) {
     result = platform::DateText(moment->DatePart());
   }
 }
 
-void TimeValueFunction(ustring& result, const ustring& arguments) {
-  if (const auto moment = platform::ReadDate(EvaluateCopy(arguments))) {
+void TimeValueFunction(ustring& result, CallArguments& args) {
+  if (const auto moment = platform::ReadDate(args.Evaluate())) {
     result = platform::DateText(moment->TimePart());
   }
 }
 
-void UptimeFunction(ustring& result, const ustring&) {
+void UptimeFunction(ustring& result, CallArguments&) {
   result = NumberToText(platform::TickCount() / 1000.0);
 }
 

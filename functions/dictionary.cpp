@@ -6,16 +6,15 @@ namespace wagora {
 
 namespace {
 
-void DictionaryFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  result =
-      DictionaryGet(ArgText(pieces, 0).value_or(ustring()), ArgText(pieces, 1).value_or(ustring()));
+void DictionaryFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  result = DictionaryGet(args.Text(0), args.Text(1));
 }
 
-void DictionaryKeysFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 1);
+void DictionaryKeysFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(1);
   std::vector<ustring> keys;
-  for (const ustring& line : SplitLines(ArgText(pieces, 0).value_or(ustring()))) {
+  for (const ustring& line : SplitLines(args.Text(0))) {
     const size_t equals = line.find(u'=');
     keys.push_back(equals == ustring::npos ? ustring() : line.substr(0, equals));
   }

@@ -55,11 +55,11 @@ std::optional<std::string> CellBytes(ustring_view text) {
   return bytes;
 }
 
-void ConvertFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
-  const ustring text = ArgText(pieces, 0).value_or(ustring());
-  const ustring from = ArgText(pieces, 1).value_or(ustring());
-  const ustring to = ArgText(pieces, 2).value_or(ustring());
+void ConvertFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring text = args.Text(0);
+  const ustring from = args.Text(1);
+  const ustring to = args.Text(2);
   ustring decoded;
   if (from == u"EUC") {
     decoded = DecodeEuc(UnpackBytes(text));
@@ -82,9 +82,9 @@ void ConvertFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void EncodeFileFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 1);
-  const ustring path = ArgText(pieces, 0).value_or(ustring());
+void EncodeFileFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(1);
+  const ustring path = args.Text(0);
   std::string bytes;
   if (platform::ReadRegularFile(platform::NativePath(path), bytes) != 0) {
     ShowCatalogueError(ErrorId::FileNotFound, kIconError, path);
@@ -93,10 +93,10 @@ void EncodeFileFunction(ustring& result, const ustring& arguments) {
   result = EncodeBase64(bytes);
 }
 
-void SimpleCipherFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const ustring text = ArgText(pieces, 0).value_or(ustring());
-  const int key = ArgInt16(pieces, 1).value_or(0);
+void SimpleCipherFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring text = args.Text(0);
+  const int key = args.Int16(1).value_or(0);
   result.reserve(text.size());
   for (char16_t c : text) {
     const int code = static_cast<int16_t>(Cp932CodeOf(c));
@@ -105,10 +105,10 @@ void SimpleCipherFunction(ustring& result, const ustring& arguments) {
   }
 }
 
-void UrlFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const ustring text = ArgText(pieces, 0).value_or(ustring());
-  const ustring word = EncodingWord(ArgText(pieces, 1).value_or(ustring()));
+void UrlFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring text = args.Text(0);
+  const ustring word = EncodingWord(args.Text(1));
   std::string bytes;
   if (word == u"ＥＵＣ") {
     bytes = EncodeEuc(text);
@@ -124,10 +124,10 @@ void UrlFunction(ustring& result, const ustring& arguments) {
   result = UrlEncode(bytes);
 }
 
-void RestoreFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const ustring text = ArgText(pieces, 0).value_or(ustring());
-  const ustring word = EncodingWord(ArgText(pieces, 1).value_or(ustring()));
+void RestoreFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring text = args.Text(0);
+  const ustring word = EncodingWord(args.Text(1));
   std::string bytes;
   if (word == u"バイナリ") {
     const auto cells = CellBytes(text);
@@ -139,9 +139,9 @@ void RestoreFunction(ustring& result, const ustring& arguments) {
   result = DecodeCp932(bytes);
 }
 
-void ByteListFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 1);
-  result = BytesToByteList(EncodeCp932(ArgText(pieces, 0).value_or(ustring())));
+void ByteListFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(1);
+  result = BytesToByteList(EncodeCp932(args.Text(0)));
 }
 
 const FunctionRow kRows[] = {

@@ -26,10 +26,9 @@ ustring FormatValue(const ustring& value, const ustring& format) {
   return number ? FormatNumber(*number, format) : value;
 }
 
-void FormatFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  result =
-      FormatValue(ArgText(pieces, 0).value_or(ustring()), ArgText(pieces, 1).value_or(ustring()));
+void FormatFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  result = FormatValue(args.Text(0), args.Text(1));
 }
 
 }  // namespace wagora

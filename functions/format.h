@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/text.h"
+#include "engine/call_arguments.h"
 
 namespace wagora {
 
@@ -10,6 +11,6 @@ namespace wagora {
 ustring FormatValue(const ustring& value, const ustring& format);
 
 // The function 書式 (value, format).
-void FormatFunction(ustring& result, const ustring& arguments);
+void FormatFunction(ustring& result, CallArguments& args);
 
 }  // namespace wagora

@@ -34,28 +34,9 @@ double Checked(double value) {
   return value;
 }
 
-double WholeArgument(const ustring& arguments) {
-  return EvaluateToNumber(arguments);
-}
-
-// A number slot: missing or not a number reads as 0.
-double NumberSlot(const std::vector<ustring>& pieces, size_t index) {
-  return ArgNumber(pieces, index).value_or(0);
-}
-
-// An integer slot of 16 or 32 bits: missing or not a number reads as 0, a number outside the
-// width is the overflow warning.
-int32_t IntegerSlot(const std::vector<ustring>& pieces, size_t index, bool sixteenBits) {
-  const auto number = ArgNumber(pieces, index);
-  if (!number) return 0;
-  std::optional<int32_t> value;
-  if (!sixteenBits) {
-    value = ToInt32(*number);
-  } else if (const auto narrow = ToInt16(*number)) {
-    value = *narrow;
-  }
-  if (!value) throw NumericOverflow{};
-  return *value;
+// The whole argument read as a number (0 when it reads as none).
+double WholeArgument(CallArguments& args) {
+  return ToNumber(args.Evaluate());
 }
 
 double PowerOfTen(double places) {
@@ -79,95 +60,95 @@ double AtPlaces(double x, double places, Whole whole) {
   return whole(AsShown(x / scale)) * scale;
 }
 
-void TruncateFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const double x = NumberSlot(pieces, 0);
-  const double places = NumberSlot(pieces, 1);
+void TruncateFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const double x = args.Number(0).value_or(0);
+  const double places = args.Number(1).value_or(0);
   WriteNumber(result, AtPlaces(x, places, [](double v) { return std::trunc(v); }));
 }
 
-void FloorFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::floor(EvaluateToNumber(EvaluateCopy(arguments))));
+void FloorFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::floor(EvaluateToNumber(args.Evaluate())));
 }
 
-void RoundFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const double x = NumberSlot(pieces, 0);
-  double place = NumberSlot(pieces, 1);
+void RoundFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const double x = args.Number(0).value_or(0);
+  double place = args.Number(1).value_or(0);
   // The place counts the decimal that is rounded, one further than the kept decimals.
   if (place > 0) place -= 1;
   const double half = x < 0 ? -0.5 : 0.5;
   WriteNumber(result, AtPlaces(x, place, [half](double v) { return std::trunc(v + half); }));
 }
 
-void CeilingFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const double x = NumberSlot(pieces, 0);
-  const double places = NumberSlot(pieces, 1);
+void CeilingFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const double x = args.Number(0).value_or(0);
+  const double places = args.Number(1).value_or(0);
   WriteNumber(result, AtPlaces(x, places, [](double v) { return std::floor(v + 0.9); }));
 }
 
-void AbsoluteFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::fabs(WholeArgument(arguments)));
+void AbsoluteFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::fabs(WholeArgument(args)));
 }
 
-void SquareRootFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::sqrt(WholeArgument(arguments)));
+void SquareRootFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::sqrt(WholeArgument(args)));
 }
 
-void ExponentialFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::exp(WholeArgument(arguments)));
+void ExponentialFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::exp(WholeArgument(args)));
 }
 
-void LogarithmFunction(ustring& result, const ustring& arguments) {
-  const double x = WholeArgument(arguments);
+void LogarithmFunction(ustring& result, CallArguments& args) {
+  const double x = WholeArgument(args);
   if (x <= 0) return;
   WriteNumber(result, std::log(x));
 }
 
-void SineFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::sin(WholeArgument(arguments) * kDegree));
+void SineFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::sin(WholeArgument(args) * kDegree));
 }
 
-void CosineFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::cos(WholeArgument(arguments) * kDegree));
+void CosineFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::cos(WholeArgument(args) * kDegree));
 }
 
-void TangentFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::tan(WholeArgument(arguments) * kDegree));
+void TangentFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::tan(WholeArgument(args) * kDegree));
 }
 
-void RadianFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, WholeArgument(arguments) * kDegree);
+void RadianFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, WholeArgument(args) * kDegree);
 }
 
-void ArcTangentFunction(ustring& result, const ustring& arguments) {
-  WriteNumber(result, std::atan(WholeArgument(arguments)));
+void ArcTangentFunction(ustring& result, CallArguments& args) {
+  WriteNumber(result, std::atan(WholeArgument(args)));
 }
 
 // The arc sine and cosine come from the arc tangent; at ±1, where that formula divides by zero,
 // the limits (±π/2, and 0 or π) are the answers.
-void ArcSineFunction(ustring& result, const ustring& arguments) {
-  const double x = WholeArgument(arguments);
+void ArcSineFunction(ustring& result, CallArguments& args) {
+  const double x = WholeArgument(args);
   if (std::fabs(x) > 1) return;
   if (std::fabs(x) == 1) return WriteNumber(result, std::copysign(2 * std::atan(1.0), x));
   WriteNumber(result, std::atan(x / std::sqrt(1 - x * x)));
 }
 
-void ArcCosineFunction(ustring& result, const ustring& arguments) {
-  const double x = WholeArgument(arguments);
+void ArcCosineFunction(ustring& result, CallArguments& args) {
+  const double x = WholeArgument(args);
   if (std::fabs(x) > 1) return;
   if (std::fabs(x) == 1) return WriteNumber(result, x > 0 ? 0.0 : 4 * std::atan(1.0));
   WriteNumber(result, std::atan(-x / std::sqrt(1 - x * x)) + 2 * std::atan(1.0));
 }
 
-void PiFunction(ustring& result, const ustring&) {
+void PiFunction(ustring& result, CallArguments&) {
   result = NumberToText(kPi);
 }
 
-void RandomFunction(ustring& result, const ustring& arguments) {
+void RandomFunction(ustring& result, CallArguments& args) {
   const double r = NextRandom();
-  const auto range = ToInt32(EvaluateToNumber(arguments) + 1);
+  const auto range = ToInt32(WholeArgument(args) + 1);
   if (!range) {
     ShowCatalogueError(ErrorId::NumberTooLarge, kIconError);
     return;
@@ -176,27 +157,27 @@ void RandomFunction(ustring& result, const ustring& arguments) {
 }
 
 template <typename Operation>
-void BitFunction(ustring& result, const ustring& arguments, Operation operation) {
-  const auto pieces = SplitArguments(arguments, true, 2);
-  const int32_t a = IntegerSlot(pieces, 0, false);
-  const int32_t b = IntegerSlot(pieces, 1, false);
+void BitFunction(ustring& result, CallArguments& args, Operation operation) {
+  args.EvaluateFirst(2);
+  const int32_t a = args.Integer(0);
+  const int32_t b = args.Integer(1);
   result = IntToText(operation(a, b));
 }
 
-void OrFunction(ustring& result, const ustring& arguments) {
-  BitFunction(result, arguments, [](int32_t a, int32_t b) { return a | b; });
+void OrFunction(ustring& result, CallArguments& args) {
+  BitFunction(result, args, [](int32_t a, int32_t b) { return a | b; });
 }
-void AndFunction(ustring& result, const ustring& arguments) {
-  BitFunction(result, arguments, [](int32_t a, int32_t b) { return a & b; });
+void AndFunction(ustring& result, CallArguments& args) {
+  BitFunction(result, args, [](int32_t a, int32_t b) { return a & b; });
 }
-void XorFunction(ustring& result, const ustring& arguments) {
-  BitFunction(result, arguments, [](int32_t a, int32_t b) { return a ^ b; });
+void XorFunction(ustring& result, CallArguments& args) {
+  BitFunction(result, args, [](int32_t a, int32_t b) { return a ^ b; });
 }
-void EquivalenceFunction(ustring& result, const ustring& arguments) {
-  BitFunction(result, arguments, [](int32_t a, int32_t b) { return ~(a ^ b); });
+void EquivalenceFunction(ustring& result, CallArguments& args) {
+  BitFunction(result, args, [](int32_t a, int32_t b) { return ~(a ^ b); });
 }
-void ImplicationFunction(ustring& result, const ustring& arguments) {
-  BitFunction(result, arguments, [](int32_t a, int32_t b) { return ~a | b; });
+void ImplicationFunction(ustring& result, CallArguments& args) {
+  BitFunction(result, args, [](int32_t a, int32_t b) { return ~a | b; });
 }
 
 int HexDigit(char16_t c) {
@@ -206,8 +187,8 @@ int HexDigit(char16_t c) {
   return -1;
 }
 
-void DecimalFunction(ustring& result, const ustring& arguments) {
-  const ustring half = platform::ToHalfWidth(EvaluateCopy(arguments));
+void DecimalFunction(ustring& result, CallArguments& args) {
+  const ustring half = platform::ToHalfWidth(args.Evaluate());
   ustring_view text = half;
   if (text.size() >= 2 && text[0] == u'&' && (text[1] == u'h' || text[1] == u'H')) {
     text.remove_prefix(2);
@@ -223,8 +204,8 @@ void DecimalFunction(ustring& result, const ustring& arguments) {
 
 // Negative numbers show their 32-bit two's complement (FFFFFFFF for -1), as hexadecimal texts
 // of colours and flags are read back.
-void HexadecimalFunction(ustring& result, const ustring& arguments) {
-  const auto value = ToInt32(WholeArgument(arguments));
+void HexadecimalFunction(ustring& result, CallArguments& args) {
+  const auto value = ToInt32(WholeArgument(args));
   if (!value) throw NumericOverflow{};
   uint32_t n = static_cast<uint32_t>(*value);
   ustring digits;
@@ -248,35 +229,35 @@ ustring ColourText(int32_t colour) {
 }
 
 // Channels above 255 count as 255; a negative channel is no colour.
-void RgbFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
+void RgbFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
   int32_t colour = 0;
   for (size_t i = 0; i < 3; ++i) {
-    const int32_t channel = IntegerSlot(pieces, i, true);
+    const int32_t channel = args.Short(i);
     if (channel < 0) return;
     colour |= std::min(channel, 255) << (8 * i);
   }
   result = ColourText(colour);
 }
 
-void HlsFunction(ustring& result, const ustring& arguments) {
-  const auto pieces = SplitArguments(arguments, true, 3);
-  const int32_t hue = IntegerSlot(pieces, 0, true);
-  const int32_t luminance = IntegerSlot(pieces, 1, true);
-  const int32_t saturation = IntegerSlot(pieces, 2, true);
+void HlsFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const int32_t hue = args.Short(0);
+  const int32_t luminance = args.Short(1);
+  const int32_t saturation = args.Short(2);
   if (const auto colour = ColourFromHls(hue, luminance, saturation)) {
     result = ColourText(*colour);
   }
 }
 
-void PercentFunction(ustring& result, const ustring& arguments) {
-  if (const auto value = ParseNumber(EvaluateCopy(arguments))) {
+void PercentFunction(ustring& result, CallArguments& args) {
+  if (const auto value = ParseNumber(args.Evaluate())) {
     result = platform::PercentText(*value).value_or(ustring());
   }
 }
 
-void CurrencyFunction(ustring& result, const ustring& arguments) {
-  if (const auto value = ParseNumber(EvaluateCopy(arguments))) {
+void CurrencyFunction(ustring& result, CallArguments& args) {
+  if (const auto value = ParseNumber(args.Evaluate())) {
     result = platform::CurrencyText(*value).value_or(ustring());
   }
 }

@@ -17,26 +17,13 @@ constexpr double kMaxResultLength = 1 << 26;
 // The most items 情報 reads from a list.
 constexpr size_t kMaxInformationItems = 255;
 
-// A number slot: a missing piece, an empty one or one that is no number keeps the default 0; a
-// number beyond the slot's width is a numeric overflow, which the function call reports.
-int32_t IntegerOf(ustring_view text, bool sixteenBits = false) {
+// A whole-text number: an empty text or one that is no number gives 0; a number beyond 32 bits is
+// a numeric overflow, which the function call reports.
+int32_t IntegerOf(ustring_view text) {
   const auto number = ParseNumber(text);
   if (!number) return 0;
-  if (sixteenBits) {
-    if (const auto value = ToInt16(*number)) return *value;
-    throw NumericOverflow();
-  }
   if (const auto value = ToInt32(*number)) return *value;
   throw NumericOverflow();
-}
-
-int32_t IntegerSlot(const std::vector<ustring>& pieces, size_t index, bool sixteenBits = false) {
-  return index < pieces.size() ? IntegerOf(pieces[index], sixteenBits) : 0;
-}
-
-const ustring& TextSlot(const std::vector<ustring>& pieces, size_t index) {
-  static const ustring kEmpty;
-  return index < pieces.size() ? pieces[index] : kEmpty;
 }
 
 // Whether a result of that length may be built; shows message 11 when it may not.
@@ -79,10 +66,10 @@ ustring TrimEnd(ustring_view text) {
 // ---- Cutting ----
 
 // 左 and 右: the first or last n characters; a negative n is reported.
-void LeftOrRight(ustring& result, const ustring& arguments, bool left) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const ustring& text = TextSlot(pieces, 0);
-  const int32_t n = IntegerSlot(pieces, 1);
+void LeftOrRight(ustring& result, CallArguments& args, bool left) {
+  args.EvaluateFirst(2);
+  const ustring& text = args.Text(0);
+  const int32_t n = args.Integer(1);
   if (n < 0) {
     ShowCatalogueError(ErrorId::NegativeNumber, kIconWarning, IntToText(n));
     return;
@@ -91,24 +78,24 @@ void LeftOrRight(ustring& result, const ustring& arguments, bool left) {
   result = left ? text.substr(0, count) : text.substr(text.size() - count);
 }
 
-void LeftFunction(ustring& result, const ustring& arguments) {
-  LeftOrRight(result, arguments, true);
+void LeftFunction(ustring& result, CallArguments& args) {
+  LeftOrRight(result, args, true);
 }
-void RightFunction(ustring& result, const ustring& arguments) {
-  LeftOrRight(result, arguments, false);
+void RightFunction(ustring& result, CallArguments& args) {
+  LeftOrRight(result, args, false);
 }
 
 // 真ん中: the number of arguments is read from the argument text itself, so that a length that is
 // written but empty reads as 0 while a missing one means "to the end".
-void MiddleFunction(ustring& result, const ustring& arguments) {
-  const size_t first = NextSeparator(arguments, 1, true);
+void MiddleFunction(ustring& result, CallArguments& args) {
+  const size_t first = NextSeparator(args.Written(), 1, true);
   if (first == 0) return;
-  const size_t second = NextSeparator(arguments, first, true);
+  const size_t second = NextSeparator(args.Written(), first, true);
   const bool withLength = second != 0 && second >= first + 2;
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, withLength ? 3 : 2);
-  const ustring& text = TextSlot(pieces, 0);
-  const int32_t start = IntegerSlot(pieces, 1);
-  const int32_t length = withLength ? IntegerSlot(pieces, 2) : 0;
+  args.EvaluateFirst(withLength ? 3 : 2);
+  const ustring& text = args.Text(0);
+  const int32_t start = args.Integer(1);
+  const int32_t length = withLength ? args.Integer(2) : 0;
   if (start < 1 || length < 0) {
     ShowCatalogueError(ErrorId::NumberOutOfRange, kIconWarning);
     return;
@@ -120,20 +107,20 @@ void MiddleFunction(ustring& result, const ustring& arguments) {
 
 // 後ろから左: the text without its last n characters. A negative n asks for more than the whole
 // text, which gives the whole text; an n beyond the length leaves nothing.
-void CutEndFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const ustring& text = TextSlot(pieces, 0);
-  const int64_t keep = static_cast<int64_t>(text.size()) - IntegerSlot(pieces, 1);
+void CutEndFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring& text = args.Text(0);
+  const int64_t keep = static_cast<int64_t>(text.size()) - args.Integer(1);
   if (keep <= 0) return;
   result = text.substr(0, std::min<size_t>(static_cast<size_t>(keep), text.size()));
 }
 
 // 置き換え: every occurrence, left to right and without overlap.
-void ReplaceFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  const ustring& text = TextSlot(pieces, 0);
-  const ustring& find = TextSlot(pieces, 1);
-  const ustring& replacement = TextSlot(pieces, 2);
+void ReplaceFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring& text = args.Text(0);
+  const ustring& find = args.Text(1);
+  const ustring& replacement = args.Text(2);
   if (find.empty()) {
     result = text;
     return;
@@ -147,12 +134,12 @@ void ReplaceFunction(ustring& result, const ustring& arguments) {
 }
 
 // 取り出せ: the text between the markers, after the n-th start marker.
-void ExtractFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 4);
-  const int32_t n = IntegerSlot(pieces, 0);
-  const ustring& text = TextSlot(pieces, 1);
-  const ustring& startMarker = TextSlot(pieces, 2);
-  const ustring& endMarker = TextSlot(pieces, 3);
+void ExtractFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(4);
+  const int32_t n = args.Integer(0);
+  const ustring& text = args.Text(1);
+  const ustring& startMarker = args.Text(2);
+  const ustring& endMarker = args.Text(3);
   size_t position = 0;
   for (int32_t i = 0; i < n; ++i) {
     position = FindFrom(text, startMarker, position + 1);
@@ -163,21 +150,20 @@ void ExtractFunction(ustring& result, const ustring& arguments) {
 }
 
 // 情報: item n of a comma list (commas inside 「」 and （） do not separate).
-void InformationFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const int32_t n = IntegerSlot(pieces, 1);
+void InformationFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const int32_t n = args.Integer(1);
   if (n < 1 || static_cast<size_t>(n) > kMaxInformationItems) return;
-  const std::vector<ustring> items =
-      SplitArguments(TextSlot(pieces, 0), false, kMaxInformationItems + 1);
+  const std::vector<ustring_view> items = args.CutText(0);
   if (items.size() > kMaxInformationItems || static_cast<size_t>(n) > items.size()) return;
   result = items[n - 1];
 }
 
 // 一行だけ: line n, lines ending at CR LF.
-void LineFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const ustring& text = TextSlot(pieces, 0);
-  const int32_t n = IntegerSlot(pieces, 1, true);
+void LineFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const ustring& text = args.Text(0);
+  const int32_t n = args.Short(1);
   if (n < 1) return;
   size_t begin = 0;
   for (int32_t line = 1; line < n; ++line) {
@@ -189,24 +175,24 @@ void LineFunction(ustring& result, const ustring& arguments) {
   result = text.substr(begin, end == ustring::npos ? ustring::npos : end - begin);
 }
 
-void TrimFunction(ustring& result, const ustring& arguments) {
-  result = TrimBlanks(EvaluateCopy(arguments));
+void TrimFunction(ustring& result, CallArguments& args) {
+  result = TrimBlanks(args.Evaluate());
 }
-void TrimStartFunction(ustring& result, const ustring& arguments) {
-  result = TrimStart(EvaluateCopy(arguments));
+void TrimStartFunction(ustring& result, CallArguments& args) {
+  result = TrimStart(args.Evaluate());
 }
-void TrimEndFunction(ustring& result, const ustring& arguments) {
-  result = TrimEnd(EvaluateCopy(arguments));
+void TrimEndFunction(ustring& result, CallArguments& args) {
+  result = TrimEnd(args.Evaluate());
 }
 
 // ---- Searching and measuring ----
 
 // 探せ: the position of find at or after start; the start must be at least 1.
-void SearchFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  const int32_t start = IntegerSlot(pieces, 0);
-  const ustring& text = TextSlot(pieces, 1);
-  const ustring& find = TextSlot(pieces, 2);
+void SearchFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const int32_t start = args.Integer(0);
+  const ustring& text = args.Text(1);
+  const ustring& find = args.Text(2);
   if (start < 1) return;
   // An empty text is found nowhere: answering `start` would make a search loop stand still.
   result = IntToText(find.empty() ? 0 : FindFrom(text, find, start));
@@ -214,11 +200,11 @@ void SearchFunction(ustring& result, const ustring& arguments) {
 
 // 後ろから探せ: the last position at or before start where find begins; start 0 (or -1) is the
 // end of the text, and a start beyond the end finds nothing.
-void SearchBackFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  const ustring& text = TextSlot(pieces, 0);
-  const ustring& find = TextSlot(pieces, 1);
-  int32_t start = IntegerSlot(pieces, 2);
+void SearchBackFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring& text = args.Text(0);
+  const ustring& find = args.Text(1);
+  int32_t start = args.Integer(2);
   if (start < -1) return;
   if (start <= 0) start = static_cast<int32_t>(std::min<size_t>(text.size(), INT32_MAX));
   size_t position = 0;
@@ -230,23 +216,23 @@ void SearchBackFunction(ustring& result, const ustring& arguments) {
 }
 
 // いくつ: how often the separator occurs (the pieces of a split, minus one).
-void CountFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  result = IntToText(CountOccurrences(TextSlot(pieces, 0), TextSlot(pieces, 1)));
+void CountFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  result = IntToText(CountOccurrences(args.Text(0), args.Text(1)));
 }
 
-void LineCountFunction(ustring& result, const ustring& arguments) {
-  result = IntToText(CountOccurrences(EvaluateCopy(arguments), kCRLF) + 1);
+void LineCountFunction(ustring& result, CallArguments& args) {
+  result = IntToText(CountOccurrences(args.Evaluate(), kCRLF) + 1);
 }
 
-void LengthFunction(ustring& result, const ustring& arguments) {
-  result = IntToText(EvaluateCopy(arguments).size());
+void LengthFunction(ustring& result, CallArguments& args) {
+  result = IntToText(args.Evaluate().size());
 }
 
 // バイト文字数: the length of the text written in code page 932 (a character beyond the BMP is
 // written as one "?").
-void ByteLengthFunction(ustring& result, const ustring& arguments) {
-  const ustring text = EvaluateCopy(arguments);
+void ByteLengthFunction(ustring& result, CallArguments& args) {
+  const ustring text = args.Evaluate();
   size_t bytes = 0;
   for (size_t i = 0; i < text.size(); ++i) {
     const char16_t c = text[i];
@@ -264,10 +250,10 @@ void ByteLengthFunction(ustring& result, const ustring& arguments) {
 // ---- Repeating ----
 
 // 繰り返せ: the text n times; a negative n gives nothing.
-void RepeatFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  const int32_t n = IntegerSlot(pieces, 0);
-  const ustring& text = TextSlot(pieces, 1);
+void RepeatFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(2);
+  const int32_t n = args.Integer(0);
+  const ustring& text = args.Text(1);
   if (n <= 0 || text.empty()) return;
   if (!ResultFits(static_cast<double>(n) * static_cast<double>(text.size()))) return;
   result.reserve(static_cast<size_t>(n) * text.size());
@@ -275,8 +261,8 @@ void RepeatFunction(ustring& result, const ustring& arguments) {
 }
 
 // スペース: that many blanks; a negative count gives nothing.
-void SpaceFunction(ustring& result, const ustring& arguments) {
-  const int32_t n = IntegerOf(EvaluateCopy(arguments));
+void SpaceFunction(ustring& result, CallArguments& args) {
+  const int32_t n = IntegerOf(args.Evaluate());
   if (n <= 0 || !ResultFits(n)) return;
   result.assign(static_cast<size_t>(n), u' ');
 }
@@ -285,42 +271,42 @@ void SpaceFunction(ustring& result, const ustring& arguments) {
 
 // アスキー: the code-page code of the first character as a signed 16-bit number, so that a
 // double-byte code reads negative (あ gives -32096).
-void CodeFunction(ustring& result, const ustring& arguments) {
-  const ustring text = EvaluateCopy(arguments);
+void CodeFunction(ustring& result, CallArguments& args) {
+  const ustring text = args.Evaluate();
   if (text.empty()) return;
   result = IntToText(static_cast<int16_t>(Cp932CodeOf(text[0])));
 }
 
 // キャラクタ: the character of a code-page code, given either as a signed 16-bit number or as
 // an unsigned one.
-void CharacterFunction(ustring& result, const ustring& arguments) {
-  const int32_t code = IntegerOf(EvaluateCopy(arguments));
+void CharacterFunction(ustring& result, CallArguments& args) {
+  const int32_t code = IntegerOf(args.Evaluate());
   if (code < -32768 || code > 65535) return;
   result.assign(1, Cp932CharOf(static_cast<uint16_t>(code)));
 }
 
-void UpperCaseFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToUpperCase(EvaluateCopy(arguments));
+void UpperCaseFunction(ustring& result, CallArguments& args) {
+  result = platform::ToUpperCase(args.Evaluate());
 }
-void LowerCaseFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToLowerCase(EvaluateCopy(arguments));
+void LowerCaseFunction(ustring& result, CallArguments& args) {
+  result = platform::ToLowerCase(args.Evaluate());
 }
-void FullWidthFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToFullWidthJapanese(EvaluateCopy(arguments));
+void FullWidthFunction(ustring& result, CallArguments& args) {
+  result = platform::ToFullWidthJapanese(args.Evaluate());
 }
-void HalfWidthFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToHalfWidthJapanese(EvaluateCopy(arguments));
+void HalfWidthFunction(ustring& result, CallArguments& args) {
+  result = platform::ToHalfWidthJapanese(args.Evaluate());
 }
-void HiraganaFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToHiragana(EvaluateCopy(arguments));
+void HiraganaFunction(ustring& result, CallArguments& args) {
+  result = platform::ToHiragana(args.Evaluate());
 }
-void KatakanaFunction(ustring& result, const ustring& arguments) {
-  result = platform::ToKatakana(EvaluateCopy(arguments));
+void KatakanaFunction(ustring& result, CallArguments& args) {
+  result = platform::ToKatakana(args.Evaluate());
 }
 
 // ふりがな: the reading in hiragana, as the input method's reading service gives it.
-void ReadingFunction(ustring& result, const ustring& arguments) {
-  const auto reading = platform::ReadingOf(EvaluateCopy(arguments));
+void ReadingFunction(ustring& result, CallArguments& args) {
+  const auto reading = platform::ReadingOf(args.Evaluate());
   if (!reading) {
     ShowCatalogueError(ErrorId::ReadingServiceMissing, kIconError);
     return;
@@ -329,11 +315,11 @@ void ReadingFunction(ustring& result, const ustring& arguments) {
 }
 
 // パターン置き換え: the first match replaced, ignoring case.
-void PatternReplaceFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
+void PatternReplaceFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
   ustring replaced;
-  if (const auto failure = platform::ReplaceFirstMatch(TextSlot(pieces, 1), TextSlot(pieces, 0),
-                                                       TextSlot(pieces, 2), true, replaced)) {
+  if (const auto failure =
+          platform::ReplaceFirstMatch(args.Text(1), args.Text(0), args.Text(2), true, replaced)) {
     ShowCatalogueError(ErrorId::InvalidPattern, kIconError, IntToText(failure->number));
     return;
   }
@@ -341,12 +327,11 @@ void PatternReplaceFunction(ustring& result, const ustring& arguments) {
 }
 
 // 判別: both values are computed, then the condition chooses one of them.
-void ChooseFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, false, 3);
-  ustring first = EvaluateCopy(TextSlot(pieces, 1));
-  ustring second = EvaluateCopy(TextSlot(pieces, 2));
-  result = EvaluateCompoundCondition(TextSlot(pieces, 0), kEqual, false) ? std::move(first)
-                                                                         : std::move(second);
+void ChooseFunction(ustring& result, CallArguments& args) {
+  ustring first = args.Evaluate(1);
+  ustring second = args.Evaluate(2);
+  result = EvaluateCompoundCondition(args.Written(0), kEqual, false) ? std::move(first)
+                                                                     : std::move(second);
 }
 
 const FunctionRow kRows[] = {

@@ -28,16 +28,15 @@ ustring JoinWithCommas(const std::vector<ustring>& items) {
 }
 
 // 質問（prompt, kind, title）: the kind may combine the words of the message-box table.
-void AskFunction(ustring& result, const ustring& arguments) {
-  std::vector<ustring> pieces = SplitArguments(arguments, false, 3);
-  pieces.resize(3);
-  const ustring title = pieces[2].empty() ? Title() : Evaluate(pieces[2]);
-  const ustring prompt = Evaluate(pieces[0]);
+void AskFunction(ustring& result, CallArguments& args) {
+  const ustring title = args.Written(2).empty() ? Title() : args.Evaluate(2);
+  const ustring prompt = args.Evaluate(0);
+  const ustring& kindText = args.Written(1);
   int style = 0;
-  if (!pieces[1].empty()) {
-    ustring kind = EvaluateWithConstants(kMessageBoxKinds, pieces[1]);
+  if (!kindText.empty()) {
+    ustring kind = EvaluateWithConstants(kMessageBoxKinds, kindText);
     // A kind written as a literal (「質問＋はいといいえ」) is a sum of the words once more.
-    if (!ParseNumber(kind) && kind != pieces[1])
+    if (!ParseNumber(kind) && kind != kindText)
       kind = EvaluateWithConstants(kMessageBoxKinds, kind);
     style = ToInt32(RoundHalfEven(ToNumber(kind))).value_or(0);
   }
@@ -45,21 +44,20 @@ void AskFunction(ustring& result, const ustring& arguments) {
 }
 
 // 入力（prompt, default, title）.
-void InputFunction(ustring& result, const ustring& arguments) {
-  std::vector<ustring> pieces = SplitArguments(arguments, true, 3);
-  pieces.resize(3);
-  const ustring& title = pieces[2].empty() ? Title() : pieces[2];
-  result = Ui().InputBox(pieces[0], title, pieces[1]);
+void InputFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(3);
+  const ustring& title = args.Text(2).empty() ? Title() : args.Text(2);
+  result = Ui().InputBox(args.Text(0), title, args.Text(1));
 }
 
 // "1.2." and the revision: the version the build declares, the same that --version prints.
-void VersionFunction(ustring& result, const ustring&) {
+void VersionFunction(ustring& result, CallArguments&) {
   result = FromUtf8(WAGORA_VERSION);
 }
 
 // The modification time of the runtime's own executable (of the packaged program when it is
 // one).
-void LastUpdatedFunction(ustring& result, const ustring&) {
+void LastUpdatedFunction(ustring& result, CallArguments&) {
   const platform::PathStatus status = platform::StatusOf(platform::ExecutablePath());
   if (!status.exists) return;
   if (const auto moment = platform::FromUnixTime(status.modified)) {
@@ -68,11 +66,10 @@ void LastUpdatedFunction(ustring& result, const ustring&) {
 }
 
 // キー状態（key, modifiers）: a single character stands for the key of its code-page code.
-void KeyStateFunction(ustring& result, const ustring& arguments) {
+void KeyStateFunction(ustring& result, CallArguments& args) {
   platform::WindowSystem& ui = Ui();
-  std::vector<ustring> pieces = SplitArguments(arguments, true, 2);
-  pieces.resize(2);
-  const ustring& key = pieces[0];
+  args.EvaluateFirst(2);
+  const ustring& key = args.Text(0);
   int virtualKey = 0;
   if (key.size() == 1 || key == kCRLF) {
     virtualKey = Cp932CodeOf(key[0]);
@@ -80,7 +77,7 @@ void KeyStateFunction(ustring& result, const ustring& arguments) {
     virtualKey = ToInt32(RoundHalfEven(ToNumber(key))).value_or(0);
   }
   bool down = ui.IsKeyDown(virtualKey);
-  const ustring& modifiers = pieces[1];
+  const ustring& modifiers = args.Text(1);
   size_t begin = 0;
   while (begin <= modifiers.size()) {
     size_t end = modifiers.find_first_of(u" 　", begin);
@@ -96,7 +93,7 @@ void KeyStateFunction(ustring& result, const ustring& arguments) {
 
 // The start-up arguments as file names: cut at blanks outside double quotes, each name without
 // its enclosing quotes.
-void SelectedFilesFunction(ustring& result, const ustring&) {
+void SelectedFilesFunction(ustring& result, CallArguments&) {
   const ustring& line = StartupArguments();
   std::vector<ustring> names;
   ustring piece;
@@ -120,7 +117,7 @@ void SelectedFilesFunction(ustring& result, const ustring&) {
   result = JoinCells(names, u",");
 }
 
-void RunModeFunction(ustring& result, const ustring&) {
+void RunModeFunction(ustring& result, CallArguments&) {
   switch (RunMode()) {
     case kRunModeHosted:
       result = u"WgtA";
@@ -139,33 +136,33 @@ void RunModeFunction(ustring& result, const ustring&) {
   }
 }
 
-void TitleFunction(ustring& result, const ustring&) {
+void TitleFunction(ustring& result, CallArguments&) {
   result = Title();
 }
-void PasteFunction(ustring& result, const ustring&) {
+void PasteFunction(ustring& result, CallArguments&) {
   result = Ui().ClipboardText();
 }
 
-void ScreenWidthFunction(ustring& result, const ustring&) {
+void ScreenWidthFunction(ustring& result, CallArguments&) {
   result = IntToText(Ui().ScreenSize().x);
 }
-void ScreenHeightFunction(ustring& result, const ustring&) {
+void ScreenHeightFunction(ustring& result, CallArguments&) {
   result = IntToText(Ui().ScreenSize().y);
 }
-void ScreenMouseXFunction(ustring& result, const ustring&) {
+void ScreenMouseXFunction(ustring& result, CallArguments&) {
   result = IntToText(Ui().MousePosition().x);
 }
-void ScreenMouseYFunction(ustring& result, const ustring&) {
+void ScreenMouseYFunction(ustring& result, CallArguments&) {
   result = IntToText(Ui().MousePosition().y);
 }
 
 // Until windows keep pointers of their own, the current window's pointer is the screen's.
-void MouseCursorFunction(ustring& result, const ustring&) {
+void MouseCursorFunction(ustring& result, CallArguments&) {
   result = IntToText(Ui().ScreenCursor());
 }
 
 // The folder of the running script, as an absolute path ending in "/".
-void ScriptFolderFunction(ustring& result, const ustring&) {
+void ScriptFolderFunction(ustring& result, CallArguments&) {
   std::string path = platform::NativePath(ScriptPath());
   if (path.empty() || path.front() != '/') path = platform::CanonicalPath(path);
   const size_t slash = path.rfind('/');
@@ -173,63 +170,63 @@ void ScriptFolderFunction(ustring& result, const ustring&) {
       FromUtf8(slash == std::string::npos ? platform::CurrentFolder() : path.substr(0, slash + 1));
 }
 
-void ScriptFileNameFunction(ustring& result, const ustring&) {
+void ScriptFileNameFunction(ustring& result, CallArguments&) {
   const ustring& path = ScriptPath();
   const size_t cut = path.find_last_of(u"/\\");
   result = cut == ustring::npos ? path : path.substr(cut + 1);
 }
 
-void SystemVersionFunction(ustring& result, const ustring&) {
+void SystemVersionFunction(ustring& result, CallArguments&) {
   const platform::SystemVersion version = platform::OperatingSystemVersion();
   result = IntToText(version.major) + u"." + IntToText(version.minor);
 }
 
-void SystemBuildFunction(ustring& result, const ustring&) {
+void SystemBuildFunction(ustring& result, CallArguments&) {
   result = IntToText(platform::OperatingSystemVersion().build & 0xFFFF);
 }
 
 // The version names belong to the two Windows families; this system is of neither.
-void SystemKindFunction(ustring& result, const ustring&) {
+void SystemKindFunction(ustring& result, CallArguments&) {
   result.clear();
 }
 
-void EnvironmentFunction(ustring& result, const ustring& arguments) {
-  const std::vector<ustring> pieces = SplitArguments(arguments, true, 1);
-  if (pieces.empty()) return;
-  result = platform::EnvironmentVariable(pieces[0]).value_or(ustring());
+void EnvironmentFunction(ustring& result, CallArguments& args) {
+  args.EvaluateFirst(1);
+  if (args.Evaluated() == 0) return;
+  result = platform::EnvironmentVariable(args.Text(0)).value_or(ustring());
 }
 
-void RunningFunction(ustring& result, const ustring&) {
+void RunningFunction(ustring& result, CallArguments&) {
   result = platform::OtherInstanceRunning() ? u"1" : u"0";
 }
 
-void CommandLineFunction(ustring& result, const ustring&) {
+void CommandLineFunction(ustring& result, CallArguments&) {
   result = StartupArguments();
 }
-void ErrorMessageFunction(ustring& result, const ustring&) {
+void ErrorMessageFunction(ustring& result, CallArguments&) {
   result = LastError().Message;
 }
-void ErrorNumberFunction(ustring& result, const ustring&) {
+void ErrorNumberFunction(ustring& result, CallArguments&) {
   result = IntToText(LastError().Number);
 }
-void ErrorFileFunction(ustring& result, const ustring&) {
+void ErrorFileFunction(ustring& result, CallArguments&) {
   result = LastError().File;
 }
-void ErrorLineFunction(ustring& result, const ustring&) {
+void ErrorLineFunction(ustring& result, CallArguments&) {
   result = IntToText(LastError().Line);
 }
 
-void ProgramListFunction(ustring& result, const ustring&) {
+void ProgramListFunction(ustring& result, CallArguments&) {
   std::vector<ustring> titles = Ui().TopLevelWindowTitles();
   for (ustring& title : titles) title = EscapeCell(title);
   result = JoinWithCommas(titles);
 }
 
-void FontListFunction(ustring& result, const ustring&) {
+void FontListFunction(ustring& result, CallArguments&) {
   result = JoinWithCommas(platform::FontFamilies());
 }
 
-void ActiveWindowFunction(ustring& result, const ustring&) {
+void ActiveWindowFunction(ustring& result, CallArguments&) {
   result = Ui().ActiveWindowTitle();
   constexpr size_t kMaxTitle = 255;
   if (result.size() > kMaxTitle) result.resize(kMaxTitle);

@@ -5,11 +5,9 @@
 #include "commands/system_commands.h"
 #include "engine/event_pass.h"
 #include "engine/flow_commands.h"
-#include "engine/function_call.h"
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
-#include "values/evaluate.h"
 
 namespace wagora {
 
@@ -24,7 +22,6 @@ void ComposeEngine(Wgt& engine) {
   engine.RunEndHooks.push_back(EndChannel);
   // Pending-event passes poll the inter-program channel, which the general commands keep.
   SetEventSource(EventSource::kChannel, {PollChannel, ChannelEnabled});
-  SetFunctionCaller(CallFunction);
 }
 
 }  // namespace wagora

@@ -41,6 +41,7 @@ struct BindingMemo;
 // How a もし statement and an assignment's value read; both depend on the record's text alone.
 struct IfStatementPlan;
 struct EvaluationPlan;
+class ArgumentPieces;
 
 struct StatementRecord {
   int32_t Kind = kKindCommand;
@@ -60,6 +61,9 @@ struct StatementRecord {
   LocalRef<const EvaluationPlan> ValuePlan;  // assignments: the plan of Object
   VariableSite TargetSite;                   // assignments: what Verb found
   mutable int8_t LoopEnd = -1;               // whether Text ends a block loop; -1 not looked at yet
+  // Assignments: the index of Verb; case labels: the label. Cut once, with the plans of the
+  // pieces, at the first run.
+  LocalRef<const ArgumentPieces> KeptPieces;
 };
 
 struct ProgramUnit {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/name_table.h"
+#include "values/arguments.h"
 #include "values/local_ref.h"
 #include "values/variable_site.h"
 
@@ -16,12 +17,10 @@ struct StatementRecord;
 // A command or setting handler. It receives the live record and the engine's run context.
 using CommandHandler = void (*)(StatementRecord& record, RunContext& context);
 
-// A function handler writes its value into `result` from its argument text.
-using FunctionHandler = void (*)(ustring& result, const ustring& arguments);
+class CallArguments;
+// A function handler writes its value into `result` from the arguments of one call.
+using FunctionHandler = void (*)(ustring& result, CallArguments& args);
 
-// What calls of a function work out again and again from the same argument texts, kept with the
-// function's entry.
-struct FunctionCallMemo;
 // A procedure's parameter list as read from its text, kept with the procedure's entry.
 struct ParameterList;
 
@@ -34,17 +33,17 @@ struct xxCmdData {
   int32_t Body = 0;                    // procedures: index of the first body statement
   ustring Value;                       // procedures: parameter text
   int16_t Num = 0;                     // procedures: unit holding the body
-  mutable std::shared_ptr<FunctionCallMemo> CallMemo;  // functions: made at the first call
-  mutable LocalRef<const ParameterList> Parameters;    // procedures: made at the first call
+  mutable LocalRef<const ParameterList> Parameters;  // procedures: made at the first call
 };
 
 using CommandTableType = NameTable<xxCmdData>;
 
 // What a call of a function by one name with one argument text found: the entry (valid while
-// the table's version stays the same) and the argument text bound to its particles.
+// the table's version stays the same) and the arguments bound to its particles, cut into the
+// pieces its handler reads.
 struct FunctionSite {
   CommandTableType::Site entry;
-  LocalRef<const ustring> arguments;  // bound for `entry`
+  KeptArguments arguments;  // bound for `entry`
 };
 
 // Argument texts cut at their commas for a procedure that takes them by position, with the plan

@@ -49,6 +49,7 @@ struct EvaluationPlan {
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
   std::optional<double> integer;  // kNumber: the value when it is an integer of at most 15 digits
+  mutable LocalRef<const ArgumentPieces> index;  // kResolve: args cut as an index
 };
 
 namespace {
@@ -319,8 +320,13 @@ ustring Substitute(const Plan& plan) {
 ustring Resolve(const Plan& plan, bool& inLastResult) {
   const ustring& name = plan.name;
   const ustring& args = plan.args;
-  if (const Variable* variable = FindVariable(name, plan.site))
-    return ReadVariable(*variable, args);
+  if (const Variable* variable = FindVariable(name, plan.site)) {
+    if (args.empty()) return variable->Value();
+    if (!plan.index) plan.index = LocalRef<const ArgumentPieces>::Make(args);
+    // Held here: reading evaluates the index, which may drop this plan.
+    const LocalRef<const ArgumentPieces> index = plan.index;
+    return ReadVariable(*variable, args, index.get());
+  }
   if (args.empty() && contextConstants) {
     if (const ustring* constant = contextConstants->Find(name)) return *constant;
   }
@@ -557,7 +563,7 @@ void SetPropertyReader(PropertyReader reader) {
 }
 
 void AssignValue(ustring_view target, const ustring& valueText, EvaluationPlanRef* kept,
-                 VariableSite* targetSite) {
+                 VariableSite* targetSite, LocalRef<const ArgumentPieces>* targetIndex) {
   // A plan kept by the statement stays with it for good, though the value may run this same
   // statement again; one found by its text is held here, as the cache may let it go meanwhile.
   EvaluationPlanRef held;
@@ -565,7 +571,7 @@ void AssignValue(ustring_view target, const ustring& valueText, EvaluationPlanRe
   if (!kept) held = PlanEvaluation(valueText);
   const EvaluationPlan& plan = kept ? **kept : *held;
   if (TryQuickAssignment(target, plan, targetSite)) return;
-  StoreVariable(target, EvaluatePlanned(plan, valueText));
+  StoreVariable(target, EvaluatePlanned(plan, valueText), targetIndex);
 }
 
 }  // namespace wagora

@@ -6,6 +6,7 @@
 
 #include "base/name_table.h"
 #include "base/text.h"
+#include "values/arguments.h"
 #include "values/cmd_data.h"
 #include "values/local_ref.h"
 #include "values/number.h"
@@ -82,8 +83,9 @@ void EvaluateInto(Variable& variable, const ustring& text);
 
 // Assigns the value of `valueText` to `target` (an append is done in place).
 // `kept`, when given, holds the plan of `valueText` from one run of the statement to the next,
-// and `targetSite` what the target's name found.
+// `targetSite` what the target's name found and `targetIndex` the target's index, cut.
 void AssignValue(ustring_view target, const ustring& valueText, EvaluationPlanRef* kept = nullptr,
-                 VariableSite* targetSite = nullptr);
+                 VariableSite* targetSite = nullptr,
+                 LocalRef<const ArgumentPieces>* targetIndex = nullptr);
 
 }  // namespace wagora

@@ -55,17 +55,20 @@ struct Index {
   bool whole = false;  // the text has one piece: `first` is the value of the whole text
 };
 
-Index ReadIndex(ustring_view indexText) {
-  std::vector<ustring> pieces = SplitArguments(indexText, true, 2);
+Index ReadIndex(const ArgumentPieces& pieces) {
   Index index;
-  index.whole = pieces.size() == 1;
-  if (!pieces.empty()) index.first = std::move(pieces[0]);
-  if (pieces.size() > 1) {
-    if (const auto number = ParseNumber(pieces[1])) {
+  index.whole = pieces.Count() == 1;
+  index.first = pieces.Evaluate(0);
+  if (pieces.Count() > 1) {
+    if (const auto number = ParseNumber(pieces.Evaluate(1))) {
       if (const auto value = ToInt16(*number)) index.second = *value;
     }
   }
   return index;
+}
+
+Index ReadIndex(ustring_view indexText) {
+  return ReadIndex(ArgumentPieces(indexText));
 }
 
 }  // namespace
@@ -329,10 +332,10 @@ std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText) {
   return ReadVariable(*variable, indexText);
 }
 
-ustring ReadVariable(const Variable& found, ustring_view indexText) {
+ustring ReadVariable(const Variable& found, ustring_view indexText, const ArgumentPieces* kept) {
   const Variable* variable = &found;
   if (indexText.empty()) return variable->Value();
-  const Index index = ReadIndex(indexText);
+  const Index index = kept ? ReadIndex(*kept) : ReadIndex(indexText);
   const auto column = ParseNumber(index.first);
   if (!column) {
     // A key: the value of the whole index text, evaluated once.
@@ -392,7 +395,7 @@ void StoreNumberAnew(ustring_view name, double number, VariableSite* site) {
   variable->SetCalculated(number);
 }
 
-void StoreVariable(ustring_view target, ustring value) {
+void StoreVariable(ustring_view target, ustring value, LocalRef<const ArgumentPieces>* keptIndex) {
   RunValues& engine = Values();
   size_t open = target.find(u'（');
   if (open == ustring_view::npos) open = target.find(u'(');
@@ -412,7 +415,17 @@ void StoreVariable(ustring_view target, ustring value) {
     indexText = ustring(target.substr(open + 1, close - open - 1));
   }
   const ustring name(target.substr(0, open));
-  const Index index = ReadIndex(indexText);
+  Index index;
+  if (keptIndex) {
+    if (!*keptIndex || !SameText((*keptIndex)->Text(), indexText)) {
+      *keptIndex = LocalRef<const ArgumentPieces>::Make(indexText);
+    }
+    // Held here: evaluating the index may run this same statement again and cut it anew.
+    const LocalRef<const ArgumentPieces> held = *keptIndex;
+    index = ReadIndex(*held);
+  } else {
+    index = ReadIndex(indexText);
+  }
   const auto column = ParseNumber(index.first);
   if (!column) {
     Variable* variable = FindVariable(name);

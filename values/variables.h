@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "base/text.h"
+#include "values/arguments.h"
 #include "values/derived_index.h"
+#include "values/local_ref.h"
 #include "values/number.h"
 #include "values/variable_site.h"
 
@@ -168,8 +170,12 @@ inline Variable* FindVariable(ustring_view name, VariableSite& site) {
 // The value of a variable, indexed by a row/column or a dictionary key; nothing when no variable
 // of that name exists.
 std::optional<ustring> ReadVariable(ustring_view name, ustring_view indexText = {});
-// The same for a variable already found.
-ustring ReadVariable(const Variable& variable, ustring_view indexText);
+// The same for a variable already found. A caller that reads with the same index text again and
+// again passes that text cut into `index` (pieces of `indexText`), so that it is cut and planned
+// once.
+class ArgumentPieces;
+ustring ReadVariable(const Variable& variable, ustring_view indexText,
+                     const ArgumentPieces* index = nullptr);
 
 // Stores a number (as its text) into a plain variable name, keeping the number beside it.
 void StoreNumberAnew(ustring_view name, double number, VariableSite* site);
@@ -183,7 +189,10 @@ inline void StoreNumber(ustring_view name, double number, VariableSite* site = n
 }
 
 // Stores an evaluated value into a target: a name, optionally with an index in parentheses.
-void StoreVariable(ustring_view target, ustring value);
+// A caller that stores through the same indexed target again and again passes `keptIndex`, where
+// the index text is kept cut from one store to the next.
+void StoreVariable(ustring_view target, ustring value,
+                   LocalRef<const ArgumentPieces>* keptIndex = nullptr);
 
 // Copies of the local table, kept by procedure calls.
 std::unique_ptr<VariableTable> CopyVariables(const VariableTable& table);

@@ -18,9 +18,9 @@ TEST(NumberTest, ToNumber) {
     const char* text;
     double value;
   } cases[] = {
-      {"12", 12},       {" -3.5 ", -3.5}, {"1e3", 1000},   {"12円", 12},   {"1 2", 12},
-      {"３．５", 3.5},  {"abc", 0},       {"", 0},         {"-", 0},       {"&HFF", 255},
-      {"1.2.3", 1.2},   {"+7", 7},        {"2E", 2},       {"１２ｅ２", 1200},
+      {"12", 12},      {" -3.5 ", -3.5}, {"1e3", 1000}, {"12円", 12},       {"1 2", 12},
+      {"３．５", 3.5}, {"abc", 0},       {"", 0},       {"-", 0},           {"&HFF", 255},
+      {"1.2.3", 1.2},  {"+7", 7},        {"2E", 2},     {"１２ｅ２", 1200},
   };
   for (const Case& c : cases) {
     EXPECT_DOUBLE_EQ(ToNumber(U(c.text)), c.value) << c.text;
@@ -32,10 +32,16 @@ TEST(NumberTest, NumberToText) {
     double value;
     const char* text;
   } cases[] = {
-      {3, "3"},           {-3, "-3"},          {0.5, "0.5"},
-      {1.0 / 3, "0.333333333333333"},          {123456789012345, "123456789012345"},
-      {1e20, "1E+20"},    {1.5e-7, "1.5E-07"}, {-0.0, "0"},
-      {2.5, "2.5"},       {100, "100"},
+      {3, "3"},
+      {-3, "-3"},
+      {0.5, "0.5"},
+      {1.0 / 3, "0.333333333333333"},
+      {123456789012345, "123456789012345"},
+      {1e20, "1E+20"},
+      {1.5e-7, "1.5E-07"},
+      {-0.0, "0"},
+      {2.5, "2.5"},
+      {100, "100"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf8(NumberToText(c.value)), c.text);
@@ -86,11 +92,11 @@ TEST(ArgumentsTest, Pieces) {
   };
   for (const Case& c : cases) {
     std::vector<std::string> pieces;
-    for (const auto& piece : SplitArguments(U(c.text), false)) pieces.push_back(ToUtf8(piece));
+    for (const auto& piece : CutArguments(U(c.text))) pieces.push_back(ToUtf8(piece));
     EXPECT_EQ(pieces, c.pieces) << c.text;
   }
   // Pieces are cut from the text as written: a "、" that does not separate stays.
-  EXPECT_EQ(ToUtf8(SplitArguments(U("「a、b」、c"), false)[0]), "「a、b」");
+  EXPECT_EQ(ToUtf8(CutArguments(U("「a、b」、c"))[0]), "「a、b」");
 }
 
 TEST(TablesTest, CellEscapes) {
