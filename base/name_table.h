@@ -5,8 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/text.h"
 #include "base/stamp.h"
+#include "base/text.h"
 
 namespace wagora {
 

@@ -16,7 +16,6 @@ void ExecuteIf(Wgt& engine, const ustring& object);
 // The same for a record's もし statement, whose plan the record keeps.
 void ExecuteIf(Wgt& engine, StatementRecord& record);
 
-
 // Whether an object of that name exists; window objects plug in here.
 using ObjectExistsQuery = bool (*)(ustring_view name);
 void SetObjectExistsQuery(ObjectExistsQuery query);

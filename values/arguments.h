@@ -1,9 +1,9 @@
 // Cutting an argument list into pieces at its top-level commas.
 #pragma once
 
-#include <utility>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "base/text.h"
@@ -50,7 +50,7 @@ struct EvaluationPlan;
 struct ArgumentText {
   explicit ArgumentText(ustring_view written) : pieces(written) {}
 
-  ArgumentPieces pieces;                               // the text itself with them
+  ArgumentPieces pieces;                        // the text itself with them
   mutable LocalRef<const EvaluationPlan> plan;  // of the whole text, at its first use
   // The last value that CallArguments::CutText cut here, and the bounds of its pieces: a list
   // read item by item in a loop passes the same text to the same call again and again.
