@@ -207,4 +207,10 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+ustring CharacterText(char32_t c) {
+  if (c < 0x10000) return ustring(1, static_cast<char16_t>(c));
+  c -= 0x10000;
+  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
+}
+
 }  // namespace wagora

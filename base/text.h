@@ -70,6 +70,9 @@ struct SameTextEqual {
 // Decimal text of an integer.
 ustring IntToText(long long value);
 
+// One code point as UTF-16: one unit, or a surrogate pair beyond the basic plane.
+ustring CharacterText(char32_t c);
+
 }  // namespace wagora
 
 namespace wagora {

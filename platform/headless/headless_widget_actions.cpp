@@ -12,16 +12,6 @@ using P = WidgetProperty;
 using K = WidgetKind;
 using E = WidgetEventKind;
 
-namespace {
-
-ustring CharacterText(char32_t c) {
-  if (c < 0x10000) return ustring(1, static_cast<char16_t>(c));
-  c -= 0x10000;
-  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
-}
-
-}  // namespace
-
 bool HeadlessWidgets::Raise(WidgetEvent event) {
   const WidgetId widget = event.widget;
   if (sink_) sink_->OnWidgetEvent(event);

@@ -23,16 +23,6 @@ namespace wagora::platform {
 using K = WidgetKind;
 using P = WidgetProperty;
 
-namespace {
-
-ustring CharacterText(char32_t c) {
-  if (c < 0x10000) return ustring(1, static_cast<char16_t>(c));
-  c -= 0x10000;
-  return {static_cast<char16_t>(0xD800 + (c >> 10)), static_cast<char16_t>(0xDC00 + (c & 0x3FF))};
-}
-
-}  // namespace
-
 // A person reaches only what is shown and enabled, in a window that is shown and enabled, and
 // nothing outside a modal window.
 bool WxWidgets::Reachable(WidgetId widget) {

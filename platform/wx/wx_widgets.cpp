@@ -206,6 +206,18 @@ void WxWidgets::SelectOnly(WxWidget& w, int index) {
   --quiet_;
 }
 
+// The widget with its rows when it is a kind with rows and `index` is one of them; otherwise
+// what is wrong.
+PropertyResult WxWidgets::FindRow(WidgetId widget, int index, WxWidget*& w,
+                                  wxItemContainer*& items) {
+  w = Find(widget);
+  if (!w) return PropertyResult::kNoSuchWidget;
+  items = dynamic_cast<wxItemContainer*>(w->window);
+  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
+  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  return PropertyResult::kOk;
+}
+
 PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view text) {
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
@@ -227,11 +239,10 @@ PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view te
 }
 
 PropertyResult WxWidgets::RemoveItem(WidgetId widget, int index) {
-  WxWidget* w = Find(widget);
-  if (!w) return PropertyResult::kNoSuchWidget;
-  auto* items = dynamic_cast<wxItemContainer*>(w->window);
-  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
-  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  WxWidget* w = nullptr;
+  wxItemContainer* items = nullptr;
+  if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
+    return found;
   ++quiet_;
   items->Delete(index);
   --quiet_;
@@ -257,21 +268,19 @@ PropertyResult WxWidgets::ClearItems(WidgetId widget) {
 }
 
 PropertyResult WxWidgets::ItemText(WidgetId widget, int index, ustring& text) {
-  WxWidget* w = Find(widget);
-  if (!w) return PropertyResult::kNoSuchWidget;
-  auto* items = dynamic_cast<wxItemContainer*>(w->window);
-  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
-  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  WxWidget* w = nullptr;
+  wxItemContainer* items = nullptr;
+  if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
+    return found;
   text = FromWx(items->GetString(index));
   return PropertyResult::kOk;
 }
 
 PropertyResult WxWidgets::SetItemText(WidgetId widget, int index, ustring_view text) {
-  WxWidget* w = Find(widget);
-  if (!w) return PropertyResult::kNoSuchWidget;
-  auto* items = dynamic_cast<wxItemContainer*>(w->window);
-  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
-  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  WxWidget* w = nullptr;
+  wxItemContainer* items = nullptr;
+  if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
+    return found;
   ++quiet_;
   items->SetString(index, ToWx(text));
   --quiet_;
@@ -279,11 +288,10 @@ PropertyResult WxWidgets::SetItemText(WidgetId widget, int index, ustring_view t
 }
 
 PropertyResult WxWidgets::ItemSelected(WidgetId widget, int index, bool& selected) {
-  WxWidget* w = Find(widget);
-  if (!w) return PropertyResult::kNoSuchWidget;
-  auto* items = dynamic_cast<wxItemContainer*>(w->window);
-  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
-  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  WxWidget* w = nullptr;
+  wxItemContainer* items = nullptr;
+  if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
+    return found;
   if (auto* list = dynamic_cast<wxListBox*>(w->window)) {
     selected = list->IsSelected(index);
   } else {
@@ -293,11 +301,10 @@ PropertyResult WxWidgets::ItemSelected(WidgetId widget, int index, bool& selecte
 }
 
 PropertyResult WxWidgets::SelectItem(WidgetId widget, int index, bool selected) {
-  WxWidget* w = Find(widget);
-  if (!w) return PropertyResult::kNoSuchWidget;
-  auto* items = dynamic_cast<wxItemContainer*>(w->window);
-  if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
-  if (index < 0 || index >= static_cast<int>(items->GetCount())) return PropertyResult::kBadValue;
+  WxWidget* w = nullptr;
+  wxItemContainer* items = nullptr;
+  if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
+    return found;
   const bool multi =
       w->kind == K::kList && std::get<bool>(w->kept[static_cast<int>(P::kMultiSelect)]);
   auto* list = dynamic_cast<wxListBox*>(w->window);

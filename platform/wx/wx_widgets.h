@@ -2,6 +2,7 @@
 // Only the wx backend's own files include this header.
 #pragma once
 
+#include <wx/ctrlsub.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -110,6 +111,7 @@ class WxWidgets : public WidgetService {
   friend class WxDropTarget;
 
   WxWidget* Find(WidgetId widget);
+  PropertyResult FindRow(WidgetId widget, int index, WxWidget*& w, wxItemContainer*& items);
   WidgetId Register(WidgetKind kind, WidgetId parent, wxWindow* window);
   void Forget(WidgetId widget);
   void BindEvents(WidgetId id, WxWidget& widget);
