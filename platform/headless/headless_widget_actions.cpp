@@ -268,7 +268,7 @@ bool HeadlessWidgets::AnyTimerOn() const {
                      [](const auto& entry) { return entry.second.enabled; });
 }
 
-void HeadlessWidgets::FireDueTimers() {
+void HeadlessWidgets::FireTimersDueNow() {
   const int64_t now = Now();
   // The timers due now tick in the order they fell due; a tick may switch timers on and off.
   for (;;) {

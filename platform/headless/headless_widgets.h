@@ -60,8 +60,11 @@ class HeadlessWidgets : public WidgetService {
   bool SimulateResize(WidgetId window, int width, int height) override;
   void SimulateWait(int ms) override;
 
-  // Ticks the timers that are due by the clock; the window system's event pump calls it.
-  void FireDueTimers();
+  // Ticks the timers that are due by the clock; the window system's event pump calls it, in every
+  // turn of a script's loops, so without timers it returns before reading the clock.
+  void FireDueTimers() {
+    if (!timers_.empty()) FireTimersDueNow();
+  }
   bool AnyTimerOn() const;
 
  private:
@@ -107,6 +110,8 @@ class HeadlessWidgets : public WidgetService {
   WidgetId focus_ = kNoWidget;
   WidgetId active_ = kNoWidget;
   WidgetId modal_ = kNoWidget;  // the window shown modal, while it is shown
+  void FireTimersDueNow();
+
   std::map<TimerId, Timer> timers_;
   TimerId nextTimer_ = 1;
   int64_t clockOffset_ = 0;
