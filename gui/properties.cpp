@@ -153,7 +153,7 @@ void ReportUnknownWord(const PropertyPath& path, bool writing) {
 
 bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   // Names without の are never properties: they leave at once, before any lookup.
-  if (!args.empty() || text.find(u'の') == ustring_view::npos) return false;
+  if (!args.empty() || text.find(u'の') == ustring_view::npos || !MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
   if (!path || !path->object) return false;
   const std::optional<WidgetKind> kind = KindOf(path->object);
@@ -175,6 +175,7 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
 }
 
 bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
+  if (!MayNameObject(pathText)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(pathText, true);
   if (!path) return false;
   if (!path->object) {

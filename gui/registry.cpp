@@ -139,6 +139,15 @@ GuiWindow* WindowOfWidget(WidgetId widget) {
   return nullptr;
 }
 
+bool MayNameObject(ustring_view name) {
+  while (!name.empty() && (name.front() == u' ' || name.front() == u'　')) name.remove_prefix(1);
+  if (name.empty()) return false;
+  if (name[0] == u'そ' || name[0] == u'こ') return true;
+  const Registry& state = State();
+  if (!state.controls.empty() || !state.global.empty()) return true;
+  return KindOfName(name) || WindowWordOfName(name);
+}
+
 ObjectRef FindObject(ustring_view written, bool quiet) {
   Registry& state = State();
   const ustring name = TrimAllBlanks(written);

@@ -53,6 +53,11 @@ const ControlInfo* FindControlInfo(WidgetId control);
 // The window that owns a widget (the window itself or a control's window), or null.
 GuiWindow* WindowOfWidget(WidgetId widget);
 
+// Whether a name could find an object at all, decided without copying it: a pronoun, a kind or
+// window word, or any name while the script has named objects. Expressions and assignments ask
+// this first, so that names of variables cost next to nothing while no object exists.
+bool MayNameObject(ustring_view name);
+
 // Looks a name up as statements and expressions write it. Unless `quiet`, a name that finds
 // nothing reports its message. A found object becomes その.
 ObjectRef FindObject(ustring_view name, bool quiet);
