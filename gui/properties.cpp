@@ -159,6 +159,12 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindRow(path->property, *kind) : nullptr;
   if (!row) {
+    // ウィンドウ2のボタン1 alone names a control (or one that is not there), as a condition's
+    // object may: it is no property.
+    if (path->object.control == platform::kNoWidget &&
+        (KindOfName(path->property) ||
+         path->object.window->objects.contains(NameKey(path->property))))
+      return false;
     ReportUnknownWord(*path, false);
     value.clear();
     return true;

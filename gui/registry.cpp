@@ -167,14 +167,14 @@ ObjectRef FindObject(ustring_view written, bool quiet) {
     } else if (state.main || state.current) {
       found = FindInWindow(CurrentWindow(), key);
     }
-    if (!found) {
-      if (const size_t split = SplitPoint(name); split != ustring::npos) {
-        if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
-          found = FindInWindow(*window, NameKey(name.substr(split + 1)));
-        }
+    // A path (ウィンドウ2のボタン1) is looked up in its window alone: the rules of words below
+    // would read "2のボタン1" as a window's number.
+    const size_t split = SplitPoint(name);
+    if (!found && split != ustring::npos) {
+      if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
+        found = FindInWindow(*window, NameKey(name.substr(split + 1)));
       }
-    }
-    if (!found) {
+    } else if (!found) {
       if (key == u"ウィンドウ0") {
         found = {&MainWindow(), kNoWidget};
       } else if (const WindowWordRow* word = WindowWordOfName(name)) {
