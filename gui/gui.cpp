@@ -14,8 +14,37 @@ void DeleteCommand(StatementRecord& record, RunContext&) {
   if (object) DeleteObject(object);
 }
 
+// 使う: makes the object その, making it hidden (under the として name) when it is not there.
+void UseCommand(StatementRecord& record, RunContext&) {
+  std::vector<ustring> slots = {u"として"};
+  BindExtraParticles(record, slots);
+  const ustring_view name = WrittenWord(record.Object);
+  if (FindObject(name, true)) return;
+  CreateObject(name, WrittenWord(slots[0]), false);
+}
+
+// ついて: makes the object この, keeping the one before for ついておわり (one level only).
+ObjectRef konoBackup;
+
+void AboutCommand(StatementRecord& record, RunContext&) {
+  konoBackup = Kono();
+  // ボタン1について: the object stands before に.
+  Kono() = FindObject(WrittenWord(record.Object.empty() ? record.Target : record.Object), false);
+}
+
+void AboutEndCommand(StatementRecord&, RunContext&) {
+  if (!Kono()) {
+    ShowCatalogueError(ErrorId::AboutNotUsed, kIconError);
+    return;
+  }
+  Kono() = konoBackup;
+}
+
 const HandlerRow kRows[] = {
     {u"消せ", DeleteCommand},
+    {u"使う", UseCommand},
+    {u"ついて", AboutCommand},
+    {u"ついておわり", AboutEndCommand},
 };
 
 }  // namespace

@@ -264,6 +264,8 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
       return {};
     }
     made = {&window, id};
+    // 使う leaves what it makes hidden.
+    if (!visible) Widgets().Set(id, WidgetProperty::kVisible, false);
   }
   if (visible) {
     Widgets().Set(made.control, WidgetProperty::kVisible, true);
