@@ -93,14 +93,17 @@ namespace wagora {
 inline constexpr int kUnnumbered = 0;        // shown as エラー番号0
 inline constexpr int kRuntimeMessage = 90;   // a message of the runtime's own
 inline constexpr int kKeepsLastNumber = -1;  // shown under the number of the error before it
-inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLastNumber};
+inline constexpr int kStructureMessage = 91;  // a block or a pronoun used out of its order
+inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLastNumber,
+                                         kStructureMessage};
 
 // Messages of the runtime's own, which the message table does not hold: their texts live here,
 // in the table's notation ("\n" for a line break, %1 for the detail; %2 is filled in by the caller
 // before showing). Their numbers are never numbers of the message table.
 // clang-format off
 #define WAGORA_OWN_MESSAGES(M)                                                                     \
-  M(LoopSyntax, 91, u"「もし」または「繰り返せ」の文法が正しくありません。")                       \
+  M(LoopSyntax, kStructureMessage,                                                                 \
+    u"「もし」または「繰り返せ」の文法が正しくありません。")                                       \
   M(CallsTooDeep, kUnnumbered,                                                                     \
     u"手順の呼び出しが深すぎます（%1段）。\\n"                                                     \
     u"手順が終わらずに自分自身を呼び続けていないか確認してください。")                             \
@@ -145,7 +148,8 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
     u"手順名の後に（ ）を使って必要な情報を指定してください。")                                    \
   M(PluginNameInUse, kKeepsLastNumber, u"すでに同じ名前が利用されています。\\n%1")                 \
   M(ImmediatelyWrittenWithNi, kKeepsLastNumber, u"「すぐに%1」を「すぐ%1」へ変更してください。")   \
-  M(MissingAttribute, kKeepsLastNumber, u"取得したい属性を指定して下さい")
+  M(MissingAttribute, kKeepsLastNumber, u"取得したい属性を指定して下さい")                        \
+  M(AboutNotUsed, kStructureMessage, u"「～について」が使われていません。")
 // clang-format on
 
 // The name of one message.

@@ -16,11 +16,14 @@ int MessageBoxStyle(ustring_view kind) {
   return style.value_or(0);
 }
 
+WindowShower windowShower = nullptr;
+
 void ShowCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> slots = {u"と", u"で", u"に"};
   const ustring object = record.Object;
   BindExtraParticles(record, slots);
   ustring shown = object.empty() ? slots[0] : object;
+  if (windowShower && windowShower(shown)) return;
   const ustring& kind = slots[1];
   const ustring text = Evaluate(shown);
   Ui().MessageBox(text, Title(), MessageBoxStyle(kind));
@@ -32,5 +35,9 @@ const HandlerRow kShowCommands[] = {
     {u"表示", ShowCommand},
 };
 const std::span<const HandlerRow> kShowCommandTable(kShowCommands);
+
+void SetWindowShower(WindowShower shower) {
+  windowShower = shower;
+}
 
 }  // namespace wagora

@@ -87,6 +87,13 @@ bool RunProcedureByName(ustring_view name);
 // Runs it as the command of `statement` would be run: its を argument comes from that statement.
 bool RunProcedureAsCommandOf(ustring_view name, const StatementRecord& statement);
 
+// ---- Objects
+
+// Writes an object's property for the statement ボタン1の名前は「OK」: false when `path` names no
+// object, and the statement then assigns a variable of that name. The object layer installs it.
+using PropertyWriter = bool (*)(ustring_view path, const ustring& rawValue);
+void SetPropertyWriter(PropertyWriter writer);
+
 // ---- Events: PendingEventPass and WaitUntil (engine/event_pass.h) are part of this API.
 
 // ---- Calculation

@@ -16,6 +16,8 @@ namespace wagora {
 
 namespace {
 
+PropertyWriter propertyWriter = nullptr;
+
 // Calls a handler; whatever fails inside it stays inside it.
 void CallHandler(CommandHandler handler, StatementRecord& record, Wgt& engine) {
   try {
@@ -146,7 +148,8 @@ void Execute(Wgt& engine, StatementRecord& record) {
       break;
     case kKindAssignVariable:
     case kKindAssignProperty:
-      // Object properties arrive with the window objects; until then the target is a variable.
+      // A target that names no object's property is a variable's name.
+      if (propertyWriter && propertyWriter(record.Verb, record.Object)) break;
       AssignValue(record.Verb, record.Object, &record.ValuePlan, &record.TargetSite,
                   &record.KeptPieces);
       break;
@@ -184,6 +187,10 @@ void RunTopLevel(Wgt& engine, std::vector<StatementRecord>& statements) {
     i = static_cast<size_t>(engine.CurrentIndex) + 1;
     if (engine.StopRequested) break;
   }
+}
+
+void SetPropertyWriter(PropertyWriter writer) {
+  propertyWriter = writer;
 }
 
 }  // namespace wagora

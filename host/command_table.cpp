@@ -23,6 +23,7 @@
 #include "engine/nested_scripts.h"
 #include "engine/procedures.h"
 #include "engine/progress.h"
+#include "gui/gui.h"
 
 namespace wagora {
 
@@ -31,10 +32,12 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,    kBranchCommandTable,  kNestedScriptCommandTable, kExternalCommandTable,
-    kRestoreCommandTable, kHttpCommandTable,    kShowCommandTable,         kValueCommandTable,
-    kStringCommandTable,  kArrayCommandTable,   kGeneralCommandTable,      kFileCommandTable,
-    kCreateCommandTable,  kArchiveCommandTable, kSettingsCommandTable,     kSystemCommandTable,
+    kFlowCommandTable,     kBranchCommandTable,      kNestedScriptCommandTable,
+    kExternalCommandTable, kRestoreCommandTable,     kHttpCommandTable,
+    kShowCommandTable,     kValueCommandTable,       kStringCommandTable,
+    kArrayCommandTable,    kGeneralCommandTable,     kFileCommandTable,
+    kCreateCommandTable,   kArchiveCommandTable,     kSettingsCommandTable,
+    kSystemCommandTable,   gui::kObjectCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

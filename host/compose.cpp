@@ -2,9 +2,15 @@
 #include "host/compose.h"
 
 #include "commands/channel.h"
+#include "commands/create_command.h"
+#include "commands/show.h"
 #include "commands/system_commands.h"
+#include "engine/conditions.h"
 #include "engine/event_pass.h"
 #include "engine/flow_commands.h"
+#include "gui/events_file.h"
+#include "gui/gui.h"
+#include "gui/properties.h"
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
@@ -22,6 +28,17 @@ void ComposeEngine(Wgt& engine) {
   engine.RunEndHooks.push_back(EndChannel);
   // Pending-event passes poll the inter-program channel, which the general commands keep.
   SetEventSource(EventSource::kChannel, {PollChannel, ChannelEnabled});
+  // Windows and controls: made by 作れ and 表示, their properties read by expressions and written
+  // by property statements, their events run through the GUI layer's sink; the events file is
+  // the scripted-events source.
+  SetObjectCreator(gui::CreateFromScript);
+  SetWindowShower(gui::ShowWindowFromScript);
+  SetObjectExistsQuery(gui::ObjectExists);
+  SetPropertyReader(gui::ReadProperty);
+  SetPropertyWriter(gui::WriteProperty);
+  SetEventSource(EventSource::kScriptedEvents,
+                 {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft});
+  gui::InstallGui();
 }
 
 }  // namespace wagora

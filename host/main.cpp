@@ -10,6 +10,7 @@
 
 #include "engine/script_text.h"
 #include "engine/wgt.h"
+#include "gui/events_file.h"
 #include "host/compose.h"
 #include "host/packaging.h"
 #include "platform/os.h"
@@ -23,7 +24,8 @@ constexpr int kExitCancelled = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitErrorShown = 3;
 
-constexpr const char* kUsage = "usage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]\n";
+constexpr const char* kUsage =
+    "usage: wagoto [--headless] [--events FILE] [--] SCRIPT [ARGUMENTS...]\n";
 
 void Usage(const char* problem) {
   std::fprintf(stderr, "wagoto: %s\n%s", problem, kUsage);
@@ -37,6 +39,9 @@ void Help() {
       "\n"
       "  --headless  run without windows: message boxes are written to standard output and\n"
       "              answered on standard input\n"
+      "  --events FILE\n"
+      "              replay the user actions of FILE (one a line: click OBJECT, text OBJECT\n"
+      "              TEXT, close [WINDOW], wait MS...) while the script waits\n"
       "  --help      show this help and exit\n"
       "  --version   show the version and exit\n"
       "  --          end of the options: the next argument is the script\n"
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
   }
   bool headless = false;
   bool runForm = false;
+  std::string eventsFile;
   std::string script;
   std::vector<std::string> arguments;
   int i = 1;
@@ -137,6 +143,16 @@ int main(int argc, char** argv) {
     }
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--events" || arg.starts_with("--events=")) {
+      if (arg == "--events") {
+        if (i + 1 >= argc) {
+          Usage("--events needs a file");
+          return kExitUsage;
+        }
+        eventsFile = argv[++i];
+      } else {
+        eventsFile = arg.substr(9);
+      }
     } else if (arg == "--help") {
       Help();
       return kExitOk;
@@ -164,6 +180,15 @@ int main(int argc, char** argv) {
   }
 
   SetUpLocale();
+  // The events file is read whole before anything runs: a line that cannot be read stops the run
+  // before the script starts.
+  if (!eventsFile.empty()) {
+    std::string error;
+    if (!gui::LoadEventsFile(eventsFile, error)) {
+      std::fprintf(stderr, "wagoto: events file %s: %s\n", eventsFile.c_str(), error.c_str());
+      return kExitUsage;
+    }
+  }
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
   Wgt engine(*ui);
   ComposeEngine(engine);

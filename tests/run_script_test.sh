@@ -4,6 +4,7 @@
 #   case.in      standard input (optional; empty otherwise)
 #   case.args    extra command-line arguments after the script, one per line (optional)
 #   case.status  expected exit status (optional; 0 otherwise)
+#   case.events  the user actions replayed while the script waits (optional; --events)
 set -u
 wagoto=$(realpath "$1")
 script=$(realpath "$2")
@@ -14,6 +15,8 @@ input=/dev/null
 [ -f "$base.in" ] && input="$base.in"
 args=()
 [ -f "$base.args" ] && mapfile -t args < "$base.args"
+events=()
+[ -f "$base.events" ] && events=(--events "$base.events")
 actual=$(mktemp)
 # Requests to restart, shut down, log off or stand by are only printed: no test may ever end the
 # machine's operation.
@@ -23,7 +26,7 @@ export XDG_CONFIG_HOME=$(mktemp -d)
 export XDG_DATA_HOME=$(mktemp -d)
 trap 'rm -rf "$actual" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"' EXIT
 cd "$(dirname "$script")" || exit 1
-timeout 20 "$wagoto" --headless "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2>&1
+timeout 20 "$wagoto" --headless "${events[@]}" "$(basename "$script")" "${args[@]}" < "$input" > "$actual" 2>&1
 status=$?
 ok=1
 if ! diff -u "$base.out" "$actual"; then ok=0; fi

@@ -56,13 +56,13 @@ if [ "$(id -u)" != 0 ] || { [ ${#as_user[@]} -gt 0 ] && "${as_user[@]}" test -x 
 else
   echo "skip unreadable script: running as root, and no other user can run $wagoto"
 fi
-check "unknown option" 2 $'wagoto: unknown option --bogus\nusage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]' "$wagoto" --bogus mixed.wgt
+check "unknown option" 2 $'wagoto: unknown option --bogus\nusage: wagoto [--headless] [--events FILE] [--] SCRIPT [ARGUMENTS...]' "$wagoto" --bogus mixed.wgt
 
 # --help and --version answer on standard output and run nothing; the version is the build's, and
 # the language's own version function gives the same.
 help=$("$wagoto" --help mixed.wgt 2>&1)
 status=$?
-if [ $status = 0 ] && [ "$(printf '%s\n' "$help" | head -1)" = "usage: wagoto [--headless] [--] SCRIPT [ARGUMENTS...]" ] &&
+if [ $status = 0 ] && [ "$(printf '%s\n' "$help" | head -1)" = "usage: wagoto [--headless] [--events FILE] [--] SCRIPT [ARGUMENTS...]" ] &&
   printf '%s\n' "$help" | grep -q -- '--version' && printf '%s\n' "$help" | grep -q '^3 the script ended after'; then
   echo "ok   --help"
 else

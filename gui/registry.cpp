@@ -1,0 +1,336 @@
+// The object registry: looking names up, making windows and controls, removing them.
+#include "gui/registry.h"
+
+#include "engine/api.h"
+
+namespace wagora::gui {
+
+namespace {
+
+using platform::kNoWidget;
+using platform::PropertyValue;
+using platform::WidgetKind;
+using platform::WidgetProperty;
+
+struct Registry {
+  // Every window made in the run; a closed window stays here with no widget, so that a pronoun
+  // still holding it finds it closed rather than freed.
+  std::vector<std::unique_ptr<GuiWindow>> windows;
+  GuiWindow* main = nullptr;
+  GuiWindow* current = nullptr;
+  // The windows by NameKey of their registered names.
+  std::unordered_map<ustring, GuiWindow*> global;
+  std::unordered_map<WidgetId, ControlInfo> controls;
+  ObjectRef sono;
+  ObjectRef kono;
+};
+
+Registry& State() {
+  static Registry registry;
+  return registry;
+}
+
+platform::WidgetService& Widgets() {
+  return Ui().Widgets();
+}
+
+GuiWindow* NewWindow(platform::WindowStyle style, ustring_view type) {
+  const WidgetId id = Widgets().CreateWindow(style);
+  if (id == kNoWidget) return nullptr;
+  auto window = std::make_unique<GuiWindow>();
+  window->id = id;
+  window->type = ustring(type);
+  GuiWindow* made = window.get();
+  State().windows.push_back(std::move(window));
+  return made;
+}
+
+// Where a name splits at "の": the first one at the second character or later that is not inside
+// brackets; npos when there is none.
+size_t SplitPoint(ustring_view text) {
+  const size_t hit = FindNextOutside(text, u"の", 1);
+  return hit == 0 ? ustring::npos : hit - 1;
+}
+
+bool Alive(const ObjectRef& object) {
+  return object && object.window->id != kNoWidget &&
+         (object.control == kNoWidget || State().controls.contains(object.control));
+}
+
+GuiWindow* FindGlobal(ustring_view key) {
+  const auto found = State().global.find(ustring(key));
+  return found == State().global.end() ? nullptr : found->second;
+}
+
+ObjectRef FindInWindow(GuiWindow& window, const ustring& key) {
+  const auto found = window.objects.find(key);
+  if (found == window.objects.end()) return {};
+  return {&window, found->second};
+}
+
+// ウィンドウ and ウィンドウ0 are the main window; the others are found by word and number.
+GuiWindow* FindWindowNamed(const WindowWordRow& word, ustring_view name) {
+  const NumberedName numbered = Canonical(word.word, name);
+  if (numbered.number == 0 && word.style == platform::WindowStyle::kNormal) {
+    if (GuiWindow* registered = FindGlobal(NameKey(name))) return registered;
+    return &MainWindow();
+  }
+  return FindGlobal(NameKey(numbered.canonical));
+}
+
+WidgetId NewControl(GuiWindow& window, const KindRow& kind, int number, const ustring& name) {
+  const WidgetId id = Widgets().CreateControl(kind.kind, window.id);
+  if (id == kNoWidget) return kNoWidget;
+  if (!kind.caption.empty()) Widgets().Set(id, WidgetProperty::kText, ustring(kind.caption));
+  State().controls[id] = {&window, &kind, number};
+  const ustring key = NameKey(name);
+  if (const auto old = window.objects.find(key); old != window.objects.end()) {
+    // A name given again moves to the new control; the old one stays, nameless.
+    window.objects.erase(old);
+  }
+  window.objects[key] = id;
+  window.aliases.emplace(id, name);
+  return id;
+}
+
+}  // namespace
+
+GuiWindow& MainWindow() {
+  Registry& state = State();
+  if (!state.main) {
+    state.main = NewWindow(platform::WindowStyle::kNormal, u"ウィンドウ");
+    if (!state.current) state.current = state.main;
+  }
+  return *state.main;
+}
+
+GuiWindow* MainWindowIfMade() {
+  return State().main;
+}
+
+GuiWindow& CurrentWindow() {
+  Registry& state = State();
+  if (!state.current || state.current->id == kNoWidget) state.current = &MainWindow();
+  return *state.current;
+}
+
+void SetCurrentWindow(GuiWindow& window) {
+  State().current = &window;
+}
+
+ObjectRef& Sono() {
+  return State().sono;
+}
+
+ObjectRef& Kono() {
+  return State().kono;
+}
+
+const ControlInfo* FindControlInfo(WidgetId control) {
+  const auto found = State().controls.find(control);
+  return found == State().controls.end() ? nullptr : &found->second;
+}
+
+GuiWindow* WindowOfWidget(WidgetId widget) {
+  if (const ControlInfo* info = FindControlInfo(widget)) return info->window;
+  for (const auto& window : State().windows) {
+    if (window->id == widget) return window.get();
+  }
+  return nullptr;
+}
+
+bool MayNameObject(ustring_view name) {
+  while (!name.empty() && (name.front() == u' ' || name.front() == u'　')) name.remove_prefix(1);
+  if (name.empty()) return false;
+  if (name[0] == u'そ' || name[0] == u'こ') return true;
+  const Registry& state = State();
+  if (!state.controls.empty() || !state.global.empty()) return true;
+  return KindOfName(name) || WindowWordOfName(name);
+}
+
+ObjectRef FindObject(ustring_view written, bool quiet) {
+  Registry& state = State();
+  const ustring name = TrimAllBlanks(written);
+  if (name.empty()) {
+    if (!quiet) ShowCatalogueError(ErrorId::MissingObject, kIconError);
+    return {};
+  }
+  ObjectRef found;
+  // Only the first character is looked at: any name beginning with そ or こ means その or この.
+  if (name[0] == u'そ' || name[0] == u'こ') {
+    const ObjectRef& pronoun = name[0] == u'そ' ? state.sono : state.kono;
+    if (Alive(pronoun)) found = pronoun;
+  } else {
+    const ustring key = NameKey(name);
+    if (GuiWindow* window = FindGlobal(key)) {
+      found = {window, kNoWidget};
+    } else if (state.main || state.current) {
+      found = FindInWindow(CurrentWindow(), key);
+    }
+    // A path (ウィンドウ2のボタン1) is looked up in its window alone: the rules of words below
+    // would read "2のボタン1" as a window's number.
+    const size_t split = SplitPoint(name);
+    if (!found && split != ustring::npos) {
+      if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
+        found = FindInWindow(*window, NameKey(name.substr(split + 1)));
+      }
+    } else if (!found) {
+      if (key == u"ウィンドウ0") {
+        found = {&MainWindow(), kNoWidget};
+      } else if (const WindowWordRow* word = WindowWordOfName(name)) {
+        if (GuiWindow* window = FindWindowNamed(*word, name)) {
+          found = {window, kNoWidget};
+          state.current = window;
+        }
+      } else if (const KindRow* kind = KindOfName(name)) {
+        const NumberedName numbered = Canonical(kind->word, name);
+        GuiWindow& window = CurrentWindow();
+        found = FindInWindow(window, NameKey(numbered.canonical));
+        // A kind word alone names element 0, the hidden template every kind has.
+        if (!found && numbered.number == 0) {
+          const WidgetId id = NewControl(window, *kind, 0, numbered.canonical);
+          if (id != kNoWidget) {
+            Widgets().Set(id, WidgetProperty::kVisible, false);
+            found = {&window, id};
+          }
+        }
+      }
+    }
+  }
+  if (found) {
+    state.sono = found;
+    return found;
+  }
+  if (!quiet) ShowCatalogueError(ErrorId::ObjectNotFound, kIconError, name);
+  return {};
+}
+
+std::optional<PropertyPath> SplitObjectPath(ustring_view text, bool quiet) {
+  const size_t split = SplitPoint(text);
+  if (split == ustring::npos) return std::nullopt;
+  PropertyPath path;
+  path.objectName = TrimAllBlanks(text.substr(0, split));
+  path.property = TrimAllBlanks(text.substr(split + 1));
+  path.object = FindObject(path.objectName, quiet);
+  if (!path.object) return path;
+  // A window's path may go one level deeper: ウィンドウ2のボタン1の幅 is the button's width.
+  if (path.object.control == kNoWidget) {
+    if (const size_t next = SplitPoint(path.property); next != ustring::npos) {
+      const ObjectRef inner =
+          FindInWindow(*path.object.window, NameKey(path.property.substr(0, next)));
+      if (inner) {
+        path.objectName += u"の" + path.property.substr(0, next);
+        path.property = TrimAllBlanks(ustring_view(path.property).substr(next + 1));
+        path.object = inner;
+        State().sono = inner;
+      }
+    }
+  }
+  return path;
+}
+
+ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) {
+  Registry& state = State();
+  const ustring text = TrimAllBlanks(kindText);
+  if (const WindowWordRow* word = WindowWordOfName(text)) {
+    GuiWindow* window = FindWindowNamed(*word, text);
+    if (!window) {
+      window = NewWindow(word->style, word->word);
+      if (!window) {
+        ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
+        return {};
+      }
+      window->tag = alias.empty() ? Canonical(word->word, text).canonical : ustring(alias);
+      state.global[NameKey(window->tag)] = window;
+    }
+    if (visible) ShowWindow(*window);
+    state.current = window;
+    state.sono = {window, kNoWidget};
+    return state.sono;
+  }
+  const KindRow* kind = KindOfName(text);
+  if (!kind) {
+    ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
+    return {};
+  }
+  const NumberedName numbered = Canonical(kind->word, text);
+  GuiWindow& window = CurrentWindow();
+  ObjectRef made = FindInWindow(window, NameKey(alias.empty() ? numbered.canonical : alias));
+  if (!made) {
+    const WidgetId id = NewControl(window, *kind, numbered.number,
+                                   alias.empty() ? numbered.canonical : ustring(alias));
+    if (id == kNoWidget) {
+      ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
+      return {};
+    }
+    made = {&window, id};
+    // 使う leaves what it makes hidden.
+    if (!visible) Widgets().Set(id, WidgetProperty::kVisible, false);
+  }
+  if (visible) {
+    Widgets().Set(made.control, WidgetProperty::kVisible, true);
+    // A control made to be seen shows the window it is in: a script that makes a button and
+    // waits gets a window with the button.
+    PropertyValue shown;
+    if (Widgets().Get(window.id, WidgetProperty::kVisible, shown) ==
+            platform::PropertyResult::kOk &&
+        !std::get<bool>(shown)) {
+      ShowWindow(window);
+    }
+  }
+  state.sono = made;
+  return made;
+}
+
+void ShowWindow(GuiWindow& window) {
+  Widgets().Set(window.id, WidgetProperty::kVisible, true);
+  State().current = &window;
+  State().sono = {&window, kNoWidget};
+}
+
+bool AnyWindowShown() {
+  for (const auto& window : State().windows) {
+    PropertyValue shown;
+    if (window->id != kNoWidget &&
+        Widgets().Get(window->id, WidgetProperty::kVisible, shown) ==
+            platform::PropertyResult::kOk &&
+        std::get<bool>(shown))
+      return true;
+  }
+  return false;
+}
+
+void DeleteObject(const ObjectRef& object) {
+  if (!Alive(object)) return;
+  if (object.control == kNoWidget) {
+    Widgets().Set(object.window->id, WidgetProperty::kVisible, false);
+    ForgetWindow(*object.window);
+    return;
+  }
+  GuiWindow& window = *object.window;
+  std::erase_if(window.objects, [&](const auto& entry) { return entry.second == object.control; });
+  State().controls.erase(object.control);
+  Widgets().Destroy(object.control);
+}
+
+void ForgetWindow(GuiWindow& window) {
+  Registry& state = State();
+  if (&window == state.main) return;  // the main window lives for the whole run
+  for (const auto& [name, id] : window.objects) state.controls.erase(id);
+  std::erase_if(state.controls, [&](const auto& entry) { return entry.second.window == &window; });
+  std::erase_if(state.global, [&](const auto& entry) { return entry.second == &window; });
+  Widgets().Destroy(window.id);
+  window.id = kNoWidget;
+  window.objects.clear();
+  if (state.current == &window) state.current = state.main;
+}
+
+ustring ControlName(WidgetId control) {
+  const ControlInfo* info = FindControlInfo(control);
+  if (!info) return {};
+  if (const auto alias = info->window->aliases.find(control); alias != info->window->aliases.end())
+    return alias->second;
+  return ustring(info->kind->word) + NumberToText(info->number);
+}
+
+}  // namespace wagora::gui

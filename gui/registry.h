@@ -1,0 +1,86 @@
+// The object registry: the windows a script made, the controls of each window under the names
+// the script gave them, and the pronoun objects その and この.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/text.h"
+#include "gui/object_names.h"
+#include "platform/widgets.h"
+
+namespace wagora::gui {
+
+using platform::WidgetId;
+
+// A window with the names of its controls.
+struct GuiWindow {
+  WidgetId id = platform::kNoWidget;
+  ustring tag;                                    // its registered name; empty for the main window
+  ustring type;                                   // its window word
+  std::unordered_map<ustring, WidgetId> objects;  // by NameKey of the name
+  std::unordered_map<WidgetId, ustring> aliases;  // the first name each control was given
+};
+
+// What the registry knows about a control.
+struct ControlInfo {
+  GuiWindow* window = nullptr;
+  const KindRow* kind = nullptr;
+  int number = 0;  // its number in its kind (ボタン3 is 3)
+};
+
+// A window or a control; `control` is kNoWidget for the window itself.
+struct ObjectRef {
+  GuiWindow* window = nullptr;
+  WidgetId control = platform::kNoWidget;
+  explicit operator bool() const { return window != nullptr; }
+  WidgetId Widget() const { return control != platform::kNoWidget ? control : window->id; }
+};
+
+// The main window, made hidden the first time it is needed.
+GuiWindow& MainWindow();
+// The main window when it has been made; null before.
+GuiWindow* MainWindowIfMade();
+// The window in which new controls are made and names are looked up first.
+GuiWindow& CurrentWindow();
+void SetCurrentWindow(GuiWindow& window);
+
+ObjectRef& Sono();
+ObjectRef& Kono();
+
+const ControlInfo* FindControlInfo(WidgetId control);
+// The window that owns a widget (the window itself or a control's window), or null.
+GuiWindow* WindowOfWidget(WidgetId widget);
+
+// Whether a name could find an object at all, decided without copying it: a pronoun, a kind or
+// window word, or any name while the script has named objects. Expressions and assignments ask
+// this first, so that names of variables cost next to nothing while no object exists.
+bool MayNameObject(ustring_view name);
+
+// Looks a name up as statements and expressions write it. Unless `quiet`, a name that finds
+// nothing reports its message. A found object becomes その.
+ObjectRef FindObject(ustring_view name, bool quiet);
+// The window path form for properties: ウィンドウ2のボタン1の幅 names the button.
+struct PropertyPath {
+  ObjectRef object;
+  ustring objectName;
+  ustring property;
+};
+std::optional<PropertyPath> SplitObjectPath(ustring_view text, bool quiet);
+
+// Makes the window or control that `kindText` names (or returns the one that exists).
+ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible);
+// Removes a control (its name leaves its window), or closes a window.
+void DeleteObject(const ObjectRef& object);
+// A window closed by the user or the script: its name leaves the registry.
+void ForgetWindow(GuiWindow& window);
+// Whether any window of the script is on the screen.
+bool AnyWindowShown();
+// Shows a window (the script's 表示).
+void ShowWindow(GuiWindow& window);
+
+// The name of a control as its events name it: its registered name, or kind word + number.
+ustring ControlName(WidgetId control);
+
+}  // namespace wagora::gui
