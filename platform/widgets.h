@@ -193,8 +193,8 @@ struct WidgetEvent {
   bool shift = false;      // key and mouse events: the modifiers held
   bool control = false;
   bool alt = false;
-  std::vector<ustring> paths;  // kFileDrop: full paths of the files
-  bool cancelled = false;      // kCloseRequest: the sink sets it to keep the window open
+  std::vector<ustring> paths = {};  // kFileDrop: full paths of the files
+  bool cancelled = false;           // kCloseRequest: the sink sets it to keep the window open
 };
 
 // The one receiver of every widget event; the GUI layer implements it. Events arrive on the one
