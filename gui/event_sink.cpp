@@ -20,14 +20,6 @@ using platform::WidgetKind;
 using E = WidgetEventKind;
 using K = WidgetKind;
 
-constexpr uint32_t Bit(WidgetKind kind) {
-  return 1u << static_cast<unsigned>(kind);
-}
-template <typename... Rest>
-constexpr uint32_t Kinds(Rest... kinds) {
-  return (Bit(kinds) | ...);
-}
-
 // Which events of which kinds run a procedure, and the word that ends its name.
 struct EventRow {
   WidgetEventKind event;
@@ -37,25 +29,25 @@ struct EventRow {
 
 constexpr std::array kEventRows = {
     EventRow{E::kClick, u"をクリック",
-             Kinds(K::kWindow, K::kButton, K::kCheck, K::kOption, K::kDropDownList, K::kComboBox,
-                   K::kImage, K::kLabel, K::kList, K::kPicture, K::kText, K::kMultiLineText)},
+             KindSet(K::kWindow, K::kButton, K::kCheck, K::kOption, K::kDropDownList, K::kComboBox,
+                     K::kImage, K::kLabel, K::kList, K::kPicture, K::kText, K::kMultiLineText)},
     EventRow{E::kValueChange, u"をクリック",
-             Kinds(K::kVScrollBar, K::kHScrollBar, K::kFolderList, K::kDriveList)},
+             KindSet(K::kVScrollBar, K::kHScrollBar, K::kFolderList, K::kDriveList)},
     EventRow{E::kDoubleClick, u"をダブルクリック",
-             Kinds(K::kWindow, K::kDropDownList, K::kComboBox, K::kFrame, K::kImage, K::kLabel,
-                   K::kList, K::kOption, K::kPicture, K::kText, K::kMultiLineText)},
+             KindSet(K::kWindow, K::kDropDownList, K::kComboBox, K::kFrame, K::kImage, K::kLabel,
+                     K::kList, K::kOption, K::kPicture, K::kText, K::kMultiLineText)},
     EventRow{E::kTextChange, u"が変化",
-             Kinds(K::kDropDownList, K::kComboBox, K::kText, K::kMultiLineText)},
-    EventRow{
-        E::kFocusGot, u"に入る",
-        Kinds(K::kButton, K::kCheck, K::kOption, K::kDropDownList, K::kComboBox, K::kList, K::kText,
-              K::kMultiLineText, K::kVScrollBar, K::kHScrollBar, K::kFolderList, K::kDriveList)},
-    EventRow{E::kCloseRequest, u"を閉じる", Kinds(K::kWindow)},
+             KindSet(K::kDropDownList, K::kComboBox, K::kText, K::kMultiLineText)},
+    EventRow{E::kFocusGot, u"に入る",
+             KindSet(K::kButton, K::kCheck, K::kOption, K::kDropDownList, K::kComboBox, K::kList,
+                     K::kText, K::kMultiLineText, K::kVScrollBar, K::kHScrollBar, K::kFolderList,
+                     K::kDriveList)},
+    EventRow{E::kCloseRequest, u"を閉じる", KindSet(K::kWindow)},
 };
 
 const EventRow* FindEventRow(WidgetEventKind event, WidgetKind kind) {
   for (const EventRow& row : kEventRows) {
-    if (row.event == event && (row.kinds & Bit(kind))) return &row;
+    if (row.event == event && (row.kinds & KindBit(kind))) return &row;
   }
   return nullptr;
 }

@@ -12,23 +12,15 @@ namespace {
 using K = WidgetKind;
 using P = WidgetProperty;
 
-constexpr uint32_t Bit(K kind) {
-  return 1u << static_cast<int>(kind);
-}
-template <typename... Ks>
-constexpr uint32_t Kinds(Ks... kinds) {
-  return (Bit(kinds) | ...);
-}
-
 constexpr uint32_t kAll = (1u << kWidgetKindCount) - 1;
-constexpr uint32_t kControls = kAll & ~Bit(K::kWindow);
+constexpr uint32_t kControls = kAll & ~KindBit(K::kWindow);
 constexpr uint32_t kLists =
-    Kinds(K::kList, K::kDropDownList, K::kComboBox, K::kFolderList, K::kDriveList);
-constexpr uint32_t kTexts = Kinds(K::kText, K::kMultiLineText);
-constexpr uint32_t kTextInputs = kTexts | Bit(K::kComboBox);
-constexpr uint32_t kScrollBars = Kinds(K::kHScrollBar, K::kVScrollBar);
+    KindSet(K::kList, K::kDropDownList, K::kComboBox, K::kFolderList, K::kDriveList);
+constexpr uint32_t kTexts = KindSet(K::kText, K::kMultiLineText);
+constexpr uint32_t kTextInputs = kTexts | KindBit(K::kComboBox);
+constexpr uint32_t kScrollBars = KindSet(K::kHScrollBar, K::kVScrollBar);
 // Controls a person can tab to.
-constexpr uint32_t kFocusable = Kinds(
+constexpr uint32_t kFocusable = KindSet(
     K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
     K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList, K::kDriveList);
 
@@ -45,7 +37,7 @@ using T = PropertyType;
 // One row per property, in the order of WidgetProperty.
 constexpr Row kRows[] = {
     {P::kText, T::kText,
-     kAll & ~Kinds(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar, K::kPicture, K::kImage)},
+     kAll & ~KindSet(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar, K::kPicture, K::kImage)},
     {P::kX, T::kInt, kAll},
     {P::kY, T::kInt, kAll},
     {P::kWidth, T::kInt, kAll, false, 0},
@@ -54,72 +46,72 @@ constexpr Row kRows[] = {
     {P::kClientHeight, T::kInt, kAll, false, 0},
     {P::kVisible, T::kBool, kAll},
     {P::kEnabled, T::kBool, kAll},
-    {P::kForeColor, T::kInt, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kLine)},
-    {P::kBackColor, T::kInt, kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kLine)},
+    {P::kForeColor, T::kInt, kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kLine)},
+    {P::kBackColor, T::kInt, kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kLine)},
     {P::kFontName, T::kText,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kFontSize, T::kDouble,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kFontBold, T::kBool,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kFontItalic, T::kBool,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kFontUnderline, T::kBool,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
     {P::kFontStrike, T::kBool,
-     kAll & ~Kinds(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
-    {P::kToolTip, T::kText, kAll & ~Kinds(K::kShape, K::kLine)},
-    {P::kMousePointer, T::kInt, kAll & ~Kinds(K::kShape, K::kLine), false, 0, 99},
-    {P::kCursorFile, T::kText, kAll & ~Kinds(K::kShape, K::kLine)},
-    {P::kTabIndex, T::kInt, kFocusable | Bit(K::kFrame), false, 0},
+     kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kShape, K::kLine, K::kImage)},
+    {P::kToolTip, T::kText, kAll & ~KindSet(K::kShape, K::kLine)},
+    {P::kMousePointer, T::kInt, kAll & ~KindSet(K::kShape, K::kLine), false, 0, 99},
+    {P::kCursorFile, T::kText, kAll & ~KindSet(K::kShape, K::kLine)},
+    {P::kTabIndex, T::kInt, kFocusable | KindBit(K::kFrame), false, 0},
     {P::kTabStop, T::kBool, kFocusable},
-    {P::kAcceptsFiles, T::kBool, kAll & ~Kinds(K::kShape, K::kLine)},
+    {P::kAcceptsFiles, T::kBool, kAll & ~KindSet(K::kShape, K::kLine)},
     {P::kFocused, T::kBool, kAll, true},
     {P::kItemCount, T::kInt, kLists, true},
     {P::kSelectedIndex, T::kInt, kLists, false, -1},
-    {P::kMultiSelect, T::kBool, Bit(K::kList)},
-    {P::kSorted, T::kBool, Kinds(K::kList, K::kDropDownList, K::kComboBox)},
-    {P::kValue, T::kInt, kScrollBars | Kinds(K::kCheck, K::kOption), false, -32768, 32767},
+    {P::kMultiSelect, T::kBool, KindBit(K::kList)},
+    {P::kSorted, T::kBool, KindSet(K::kList, K::kDropDownList, K::kComboBox)},
+    {P::kValue, T::kInt, kScrollBars | KindSet(K::kCheck, K::kOption), false, -32768, 32767},
     {P::kMinimum, T::kInt, kScrollBars, false, -32768, 32767},
     {P::kMaximum, T::kInt, kScrollBars, false, -32768, 32767},
     {P::kSmallChange, T::kInt, kScrollBars, false, 1, 32767},
     {P::kLargeChange, T::kInt, kScrollBars, false, 1, 32767},
     {P::kReadOnly, T::kBool, kTexts},
-    {P::kPasswordChar, T::kText, Bit(K::kText)},
+    {P::kPasswordChar, T::kText, KindBit(K::kText)},
     {P::kMaxLength, T::kInt, kTexts, false, 0},
     {P::kSelStart, T::kInt, kTextInputs, false, 0},
     {P::kSelLength, T::kInt, kTextInputs, false, 0},
     {P::kSelText, T::kText, kTextInputs},
     {P::kCaretLine, T::kInt, kTexts, true},
     {P::kCaretColumn, T::kInt, kTexts, true},
-    {P::kWordWrap, T::kBool, Kinds(K::kMultiLineText, K::kLabel)},
-    {P::kScrollBars, T::kInt, Bit(K::kMultiLineText), false, 0, 3},
-    {P::kDefaultButton, T::kBool, Bit(K::kButton)},
-    {P::kCancelButton, T::kBool, Bit(K::kButton)},
-    {P::kAlignment, T::kInt, Kinds(K::kLabel, K::kText, K::kMultiLineText), false, 0, 2},
-    {P::kAutoSize, T::kBool, Kinds(K::kLabel, K::kPicture)},
-    {P::kTransparentBack, T::kBool, Bit(K::kLabel)},
-    {P::kBorderStyle, T::kInt, Kinds(K::kPicture, K::kImage, K::kLabel, K::kText), false, 0, 1},
-    {P::kPictureFile, T::kText, Kinds(K::kWindow, K::kPicture, K::kImage, K::kButton)},
-    {P::kStretch, T::kBool, Bit(K::kImage)},
-    {P::kShape, T::kInt, Bit(K::kShape), false, 0, 5},
-    {P::kLineWidth, T::kInt, Kinds(K::kShape, K::kLine), false, 1, 100},
-    {P::kLineColor, T::kInt, Kinds(K::kShape, K::kLine)},
-    {P::kLineStyle, T::kInt, Kinds(K::kShape, K::kLine), false, 0, 4},
-    {P::kFillColor, T::kInt, Bit(K::kShape)},
-    {P::kFillStyle, T::kInt, Bit(K::kShape), false, 0, 1},
-    {P::kFolder, T::kText, Bit(K::kFolderList)},
-    {P::kDrive, T::kText, Bit(K::kDriveList)},
-    {P::kWindowState, T::kInt, Bit(K::kWindow), false, 0, 2},
-    {P::kWindowStyle, T::kInt, Bit(K::kWindow), false, 0, 5},
-    {P::kAlwaysOnTop, T::kBool, Bit(K::kWindow)},
-    {P::kTransparency, T::kInt, Bit(K::kWindow), false, 0, 100},
-    {P::kIconFile, T::kText, Bit(K::kWindow)},
-    {P::kMinimizeBox, T::kBool, Bit(K::kWindow)},
-    {P::kMaximizeBox, T::kBool, Bit(K::kWindow)},
-    {P::kSystemMenu, T::kBool, Bit(K::kWindow)},
-    {P::kShowInTaskbar, T::kBool, Bit(K::kWindow)},
-    {P::kActive, T::kBool, Bit(K::kWindow), true},
+    {P::kWordWrap, T::kBool, KindSet(K::kMultiLineText, K::kLabel)},
+    {P::kScrollBars, T::kInt, KindBit(K::kMultiLineText), false, 0, 3},
+    {P::kDefaultButton, T::kBool, KindBit(K::kButton)},
+    {P::kCancelButton, T::kBool, KindBit(K::kButton)},
+    {P::kAlignment, T::kInt, KindSet(K::kLabel, K::kText, K::kMultiLineText), false, 0, 2},
+    {P::kAutoSize, T::kBool, KindSet(K::kLabel, K::kPicture)},
+    {P::kTransparentBack, T::kBool, KindBit(K::kLabel)},
+    {P::kBorderStyle, T::kInt, KindSet(K::kPicture, K::kImage, K::kLabel, K::kText), false, 0, 1},
+    {P::kPictureFile, T::kText, KindSet(K::kWindow, K::kPicture, K::kImage, K::kButton)},
+    {P::kStretch, T::kBool, KindBit(K::kImage)},
+    {P::kShape, T::kInt, KindBit(K::kShape), false, 0, 5},
+    {P::kLineWidth, T::kInt, KindSet(K::kShape, K::kLine), false, 1, 100},
+    {P::kLineColor, T::kInt, KindSet(K::kShape, K::kLine)},
+    {P::kLineStyle, T::kInt, KindSet(K::kShape, K::kLine), false, 0, 4},
+    {P::kFillColor, T::kInt, KindBit(K::kShape)},
+    {P::kFillStyle, T::kInt, KindBit(K::kShape), false, 0, 1},
+    {P::kFolder, T::kText, KindBit(K::kFolderList)},
+    {P::kDrive, T::kText, KindBit(K::kDriveList)},
+    {P::kWindowState, T::kInt, KindBit(K::kWindow), false, 0, 2},
+    {P::kWindowStyle, T::kInt, KindBit(K::kWindow), false, 0, 5},
+    {P::kAlwaysOnTop, T::kBool, KindBit(K::kWindow)},
+    {P::kTransparency, T::kInt, KindBit(K::kWindow), false, 0, 100},
+    {P::kIconFile, T::kText, KindBit(K::kWindow)},
+    {P::kMinimizeBox, T::kBool, KindBit(K::kWindow)},
+    {P::kMaximizeBox, T::kBool, KindBit(K::kWindow)},
+    {P::kSystemMenu, T::kBool, KindBit(K::kWindow)},
+    {P::kShowInTaskbar, T::kBool, KindBit(K::kWindow)},
+    {P::kActive, T::kBool, KindBit(K::kWindow), true},
 };
 static_assert(std::size(kRows) == kWidgetPropertyCount, "one row per property");
 
@@ -210,7 +202,7 @@ PropertyType TypeOf(WidgetProperty property) {
 }
 
 bool KindHasProperty(WidgetKind kind, WidgetProperty property) {
-  return (RowOf(property).kinds & Bit(kind)) != 0;
+  return (RowOf(property).kinds & KindBit(kind)) != 0;
 }
 
 bool IsReadOnly(WidgetProperty property) {
@@ -218,7 +210,7 @@ bool IsReadOnly(WidgetProperty property) {
 }
 
 bool KindHasItems(WidgetKind kind) {
-  return (kLists & Bit(kind)) != 0;
+  return (kLists & KindBit(kind)) != 0;
 }
 
 bool IsContainer(WidgetKind kind) {

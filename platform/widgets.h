@@ -41,6 +41,15 @@ enum class WidgetKind {
   kFolderList,  // the subfolders of a folder
   kDriveList,   // the mounted file systems
 };
+
+// A set of kinds as bits, for the tables that say which kinds have a property or raise an event.
+constexpr uint32_t KindBit(WidgetKind kind) {
+  return 1u << static_cast<unsigned>(kind);
+}
+template <typename... Kinds>
+constexpr uint32_t KindSet(Kinds... kinds) {
+  return (KindBit(kinds) | ...);
+}
 inline constexpr int kWidgetKindCount = static_cast<int>(WidgetKind::kDriveList) + 1;
 
 // The styles of a top-level window.
