@@ -100,7 +100,6 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
   Wgt engine(*ui);
   ComposeEngine(engine);
-  engine.RunMode = kRunModeRuntime;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
   engine.StartupArguments = FromUtf8(JoinArguments(arguments));
