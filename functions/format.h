@@ -2,7 +2,7 @@
 #pragma once
 
 #include "base/text.h"
-#include "engine/call_arguments.h"
+#include "engine/api.h"
 
 namespace wagora {
 
