@@ -76,6 +76,7 @@ bool ObjectExists(ustring_view name) {
 }
 
 void InstallGui() {
+  RegisterKinds(IntrinsicKinds());
   InstallEventSink();
 }
 

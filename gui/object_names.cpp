@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "engine/api.h"
 
@@ -48,6 +49,11 @@ char16_t HalfWidth(char16_t c) {
   return c;
 }
 
+std::vector<std::span<const KindRow>>& KindFamilies() {
+  static std::vector<std::span<const KindRow>> families;
+  return families;
+}
+
 }  // namespace
 
 ustring NameKey(ustring_view name) {
@@ -57,16 +63,32 @@ ustring NameKey(ustring_view name) {
   return TrimBlanks(key);
 }
 
+void RegisterKinds(std::span<const KindRow> rows) {
+  KindFamilies().push_back(rows);
+}
+
+std::span<const KindRow> IntrinsicKinds() {
+  return kKinds;
+}
+
 const KindRow* KindOfName(ustring_view name) {
-  for (const KindRow& row : kKinds) {
-    if (StartsWith(name, row.word)) return &row;
+  // The longest word wins, so that リストビュー is not read as リスト whichever family registered
+  // first.
+  const KindRow* found = nullptr;
+  for (const std::span<const KindRow> family : KindFamilies()) {
+    for (const KindRow& row : family) {
+      if (StartsWith(name, row.word) && (!found || row.word.size() > found->word.size()))
+        found = &row;
+    }
   }
-  return nullptr;
+  return found;
 }
 
 const KindRow* KindOfWidget(platform::WidgetKind kind) {
-  for (const KindRow& row : kKinds) {
-    if (row.kind == kind) return &row;
+  for (const std::span<const KindRow> family : KindFamilies()) {
+    for (const KindRow& row : family) {
+      if (row.kind == kind) return &row;
+    }
   }
   return nullptr;
 }

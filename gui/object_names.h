@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "base/text.h"
@@ -34,7 +35,12 @@ struct NumberedName {
   int number = 0;
 };
 
-// The kind row whose word begins `name` (the first in the table's order), or none.
+// Adds a family's kind words. Every family that makes controls registers its rows once, before
+// the run.
+void RegisterKinds(std::span<const KindRow> rows);
+// The kinds every window can hold.
+std::span<const KindRow> IntrinsicKinds();
+// The kind row whose word begins `name` (the longest such word), or none.
 const KindRow* KindOfName(ustring_view name);
 const KindRow* KindOfWidget(platform::WidgetKind kind);
 // The window word row whose word begins `name`, or none.
