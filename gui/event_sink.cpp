@@ -81,7 +81,7 @@ void WindowEvent(GuiWindow& window, std::u16string_view what) {
 void ControlEvent(const ControlInfo& info, platform::WidgetId control, std::u16string_view what) {
   GuiWindow& window = *info.window;
   const ustring prefix = window.tag.empty() ? ustring() : window.tag + u"の";
-  const ustring kindName = prefix + ustring(info.kind->word) + ustring(what);
+  const ustring kindName = prefix + ustring(KindName(*info.kind)) + ustring(what);
   const ObjectRef object{&window, control};
   if (info.number == 0 && !window.aliases.contains(control)) {
     RunFor(object, {kindName});
