@@ -19,8 +19,16 @@ using platform::PropertyValue;
 using platform::WidgetKind;
 using platform::WidgetProperty;
 
+// Words are looked up as the path gives them, without a copy.
+struct WordHash {
+  using is_transparent = void;
+  size_t operator()(std::u16string_view word) const {
+    return std::hash<std::u16string_view>()(word);
+  }
+};
+
 struct Table {
-  std::unordered_map<ustring, std::vector<const PropertyRow*>> rows;
+  std::unordered_map<ustring, std::vector<const PropertyRow*>, WordHash, std::equal_to<>> rows;
   uint32_t quietKinds = 0;
 };
 
@@ -125,7 +133,7 @@ void RegisterPropertyRows(std::span<const PropertyRow> rows) {
 
 const PropertyRow* FindPropertyRow(ustring_view word, WidgetKind kind) {
   const Table& table = TheTable();
-  const auto found = table.rows.find(ustring(word));
+  const auto found = table.rows.find(word);
   if (found == table.rows.end()) return nullptr;
   for (const PropertyRow* row : found->second) {
     if (RowFitsKind(*row, kind)) return row;

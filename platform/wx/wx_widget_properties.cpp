@@ -126,8 +126,18 @@ void WxWidgets::ApplyCaption(WxWidget& w) {
     control->SetLabelText(caption);
   }
   if (KeptBool(w, P::kAutoSize) && !KeptBool(w, P::kWordWrap)) {
-    control->InvalidateBestSize();
-    control->SetSize(control->GetBestSize());
+    // The text is measured with the label's font at once: GTK's own size request of a label
+    // follows a new font or caption only after the next layout pass.
+    const wxString shown =
+        KeptBool(w, P::kAccessKey) ? wxControl::RemoveMnemonics(caption) : caption;
+    int width = 0, height = 0;
+    for (const wxString& line : wxSplit(shown, '\n', '\0')) {
+      int lineWidth = 0, lineHeight = 0;
+      control->GetTextExtent(line.empty() ? wxString(" ") : line, &lineWidth, &lineHeight);
+      width = std::max(width, lineWidth);
+      height += lineHeight;
+    }
+    control->SetSize(width, height);
   }
 }
 
