@@ -5,6 +5,7 @@
 
 #include "base/resources.h"
 #include "engine/api.h"
+#include "gui/docking.h"
 #include "gui/intrinsic_properties.h"
 
 namespace wagora::gui {
@@ -251,26 +252,14 @@ void WriteLayer(const ObjectRef& object, const WrittenValue& value) {
 
 constexpr std::u16string_view kDockWords[] = {u"なし", u"上側", u"下側", u"左側", u"右側"};
 
-// Docking puts the control against an edge of its container's inside, stretched along it.
 void WriteDock(const ObjectRef& object, const WrittenValue& value) {
   const ustring word = TrimAllBlanks(value.value);
   int dock = IntValue(word);
   for (int i = 0; i < 5; ++i) {
     if (word == kDockWords[i]) dock = i;
   }
-  const platform::WidgetId id = object.control;
-  if (Widgets().Set(id, P::kDock, dock) != PropertyResult::kOk || dock == 0) return;
-  const platform::WidgetId container = Widgets().ParentOf(id);
-  const int width = IntOf(container, P::kClientWidth);
-  const int height = IntOf(container, P::kClientHeight);
-  const int x = dock == 4 ? width - IntOf(id, P::kWidth) : 0;
-  const int y = dock == 2 ? height - IntOf(id, P::kHeight) : 0;
-  Widgets().Set(id, P::kX, x);
-  Widgets().Set(id, P::kY, y);
-  if (dock <= 2) {
-    Widgets().Set(id, P::kWidth, width);
-  } else {
-    Widgets().Set(id, P::kHeight, height);
+  if (Widgets().Set(object.control, P::kDock, dock) == PropertyResult::kOk) {
+    DockControl(object.control);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/api.h"
+#include "gui/docking.h"
 #include "gui/registry.h"
 
 namespace wagora::gui {
@@ -100,6 +101,7 @@ class Sink final : public platform::WidgetEventSink {
     if (*kind == K::kWindow) {
       GuiWindow* window = WindowOfWidget(event.widget);
       if (!window) return;
+      if (event.kind == E::kResize) RedockWindow(*window);
       if (const EventRow* row = FindEventRow(event.kind, K::kWindow))
         WindowEvent(*window, row->what);
       if (event.kind == E::kCloseRequest) Closed(*window);

@@ -479,6 +479,10 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       if (textCtrl) {
         long style = textCtrl->GetWindowStyleFlag() & ~(wxTE_DONTWRAP | wxTE_WORDWRAP);
         textCtrl->SetWindowStyleFlag(style | (flag ? wxTE_WORDWRAP : wxTE_DONTWRAP));
+      } else if (w.kind == K::kLabel) {
+        // A wrapping label keeps its width and breaks its caption into lines that fit it.
+        ApplyCaption(w);
+        if (flag) static_cast<wxStaticText*>(native)->Wrap(native->GetSize().x);
       }
       return PropertyResult::kOk;
     case P::kDefaultButton:
