@@ -72,7 +72,7 @@ PropertyValue TypedValue(WidgetProperty property, ustring_view text) {
              : 0;
 }
 
-ustring ReadOne(const PropertyRow& row, WidgetProperty property, const PropertyValue& value) {
+ustring ReadOne(const PropertyRow& row, const PropertyValue& value) {
   if (row.form == ValueForm::kColour && std::holds_alternative<int>(value)) {
     return ColourText(std::get<int>(value));
   }
@@ -82,7 +82,6 @@ ustring ReadOne(const PropertyRow& row, WidgetProperty property, const PropertyV
       return ustring(row.words[number]);
     }
   }
-  (void)property;
   return ValueText(value);
 }
 
@@ -159,7 +158,7 @@ void ReadRow(const PropertyRow& row, const ObjectRef& object, ustring& value) {
     PropertyValue read;
     if (Ui().Widgets().Get(object.Widget(), row.properties[k], read) != PropertyResult::kOk) break;
     if (k > 0) value += u',';
-    value += ReadOne(row, row.properties[k], read);
+    value += ReadOne(row, read);
   }
 }
 
