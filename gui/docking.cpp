@@ -3,6 +3,7 @@
 #include "gui/docking.h"
 
 #include <unordered_set>
+#include <vector>
 
 #include "engine/api.h"
 
@@ -11,6 +12,12 @@ namespace wagora::gui {
 namespace {
 
 using P = platform::WidgetProperty;
+
+// The docked controls: a window's size changes look at these alone.
+std::unordered_set<platform::WidgetId>& Docked() {
+  static std::unordered_set<platform::WidgetId> docked;
+  return docked;
+}
 
 int IntOf(platform::WidgetId widget, P property) {
   platform::PropertyValue value;
@@ -22,8 +29,12 @@ int IntOf(platform::WidgetId widget, P property) {
 
 void DockControl(platform::WidgetId control) {
   platform::WidgetService& widgets = Ui().Widgets();
-  const int dock = IntOf(control, P::kDock);
-  if (dock <= 0) return;
+  const int dock = widgets.Exists(control) ? IntOf(control, P::kDock) : 0;
+  if (dock <= 0) {
+    Docked().erase(control);
+    return;
+  }
+  Docked().insert(control);
   const platform::WidgetId container = widgets.ParentOf(control);
   const int width = IntOf(container, P::kClientWidth);
   const int height = IntOf(container, P::kClientHeight);
@@ -37,9 +48,10 @@ void DockControl(platform::WidgetId control) {
 }
 
 void RedockWindow(const GuiWindow& window) {
-  std::unordered_set<platform::WidgetId> done;
-  for (const auto& [name, control] : window.objects) {
-    if (done.insert(control).second) DockControl(control);
+  if (Docked().empty()) return;
+  const std::vector<platform::WidgetId> docked(Docked().begin(), Docked().end());
+  for (const platform::WidgetId control : docked) {
+    if (WindowOfWidget(control) == &window) DockControl(control);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "gui/properties.h"
 
 #include "engine/api.h"
+#include "gui/docking.h"
 #include "gui/property_table.h"
 #include "gui/registry.h"
 
@@ -82,6 +83,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
     return true;
   }
   WriteRow(*row, path->object, MakeWrittenValue(rawValue));
+  if (path->object.control == platform::kNoWidget) RedockWindow(*path->object.window);
   return true;
 }
 
