@@ -15,7 +15,6 @@ namespace {
 using platform::kNoWidget;
 using platform::PropertyResult;
 using platform::PropertyValue;
-using platform::WidgetKind;
 using K = platform::WidgetKind;
 using P = platform::WidgetProperty;
 using F = ValueForm;
