@@ -90,9 +90,9 @@ namespace wagora {
 
 // Numbers that several messages of the runtime's own are shown under, on purpose: they are the
 // only numbers two entries may share.
-inline constexpr int kUnnumbered = 0;        // shown as エラー番号0
-inline constexpr int kRuntimeMessage = 90;   // a message of the runtime's own
-inline constexpr int kKeepsLastNumber = -1;  // shown under the number of the error before it
+inline constexpr int kUnnumbered = 0;         // shown as エラー番号0
+inline constexpr int kRuntimeMessage = 90;    // a message of the runtime's own
+inline constexpr int kKeepsLastNumber = -1;   // shown under the number of the error before it
 inline constexpr int kStructureMessage = 91;  // a block or a pronoun used out of its order
 inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLastNumber,
                                          kStructureMessage};
@@ -149,7 +149,10 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
   M(PluginNameInUse, kKeepsLastNumber, u"すでに同じ名前が利用されています。\\n%1")                 \
   M(ImmediatelyWrittenWithNi, kKeepsLastNumber, u"「すぐに%1」を「すぐ%1」へ変更してください。")   \
   M(MissingAttribute, kKeepsLastNumber, u"取得したい属性を指定して下さい")                        \
-  M(AboutNotUsed, kStructureMessage, u"「～について」が使われていません。")
+  M(AboutNotUsed, kStructureMessage, u"「～について」が使われていません。")                    \
+  M(TextTooLong, kRuntimeMessage, u"64KB以上の内容は代入できません")                            \
+  M(PropertyNotForObject, kRuntimeMessage,                                                         \
+    u"このオブジェクトでは、対応していない設定項目です。\\n%1")
 // clang-format on
 
 // The name of one message.

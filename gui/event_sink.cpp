@@ -8,6 +8,7 @@
 #include <array>
 
 #include "engine/api.h"
+#include "gui/docking.h"
 #include "gui/registry.h"
 
 namespace wagora::gui {
@@ -81,7 +82,7 @@ void WindowEvent(GuiWindow& window, std::u16string_view what) {
 void ControlEvent(const ControlInfo& info, platform::WidgetId control, std::u16string_view what) {
   GuiWindow& window = *info.window;
   const ustring prefix = window.tag.empty() ? ustring() : window.tag + u"の";
-  const ustring kindName = prefix + ustring(info.kind->word) + ustring(what);
+  const ustring kindName = prefix + ustring(KindName(*info.kind)) + ustring(what);
   const ObjectRef object{&window, control};
   if (info.number == 0 && !window.aliases.contains(control)) {
     RunFor(object, {kindName});
@@ -100,6 +101,7 @@ class Sink final : public platform::WidgetEventSink {
     if (*kind == K::kWindow) {
       GuiWindow* window = WindowOfWidget(event.widget);
       if (!window) return;
+      if (event.kind == E::kResize) RedockWindow(*window);
       if (const EventRow* row = FindEventRow(event.kind, K::kWindow))
         WindowEvent(*window, row->what);
       if (event.kind == E::kCloseRequest) Closed(*window);

@@ -2,6 +2,8 @@
 #include "gui/gui.h"
 
 #include "gui/event_sink.h"
+#include "gui/intrinsic_properties.h"
+#include "gui/properties.h"
 #include "gui/registry.h"
 
 namespace wagora::gui {
@@ -40,11 +42,19 @@ void AboutEndCommand(StatementRecord&, RunContext&) {
   Kono() = konoBackup;
 }
 
+// 変え: 「ボタン1の名前」を「OK」に変え writes the property as ボタン1の名前は「OK」 would; a
+// path that names no object is reported.
+void ChangeCommand(StatementRecord& record, RunContext&) {
+  const ustring path = ustring(WrittenWord(record.Object));
+  if (WriteProperty(path, record.Target)) return;
+  const size_t split = path.find(u'の');
+  ShowCatalogueError(ErrorId::ObjectNotFound, kIconError,
+                     split == ustring::npos || split == 0 ? path : path.substr(0, split));
+}
+
 const HandlerRow kRows[] = {
-    {u"消せ", DeleteCommand},
-    {u"使う", UseCommand},
-    {u"ついて", AboutCommand},
-    {u"ついておわり", AboutEndCommand},
+    {u"変え", ChangeCommand},  {u"消せ", DeleteCommand},           {u"使う", UseCommand},
+    {u"ついて", AboutCommand}, {u"ついておわり", AboutEndCommand},
 };
 
 }  // namespace
@@ -78,6 +88,7 @@ bool ObjectExists(ustring_view name) {
 void InstallGui() {
   RegisterKinds(IntrinsicKinds());
   InstallEventSink();
+  InstallIntrinsicProperties();
 }
 
 }  // namespace wagora::gui

@@ -30,6 +30,10 @@ constexpr std::array kKinds = {
     KindRow{u"オプション", WidgetKind::kOption, u"オプション"},
     KindRow{u"リスト", WidgetKind::kList, u""},
     KindRow{u"フレーム", WidgetKind::kFrame, u"フレーム"},
+    KindRow{u"形", WidgetKind::kShape, u""},
+    KindRow{u"シェイプ", WidgetKind::kShape, u"", u"形"},
+    KindRow{u"線", WidgetKind::kLine, u"", u"ライン"},
+    KindRow{u"ライン", WidgetKind::kLine, u""},
     KindRow{u"フォルダリスト", WidgetKind::kFolderList, u""},
     KindRow{u"ドライブリスト", WidgetKind::kDriveList, u""},
 };
@@ -100,7 +104,7 @@ const WindowWordRow* WindowWordOfName(ustring_view name) {
   return nullptr;
 }
 
-NumberedName Canonical(ustring_view word, ustring_view name) {
+NumberedName Canonical(ustring_view word, ustring_view name, ustring_view canonicalWord) {
   NumberedName result;
   ustring rest = NameKey(name.substr(word.size()));
   if (!rest.empty()) {
@@ -111,7 +115,8 @@ NumberedName Canonical(ustring_view word, ustring_view name) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
     }
   }
-  result.canonical = ustring(word) + NumberToText(result.number);
+  result.canonical =
+      ustring(canonicalWord.empty() ? word : canonicalWord) + NumberToText(result.number);
   return result;
 }
 

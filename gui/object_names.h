@@ -16,7 +16,14 @@ struct KindRow {
   std::u16string_view word;  // as scripts write it; also the kind's name in event procedures
   platform::WidgetKind kind;
   std::u16string_view caption;  // the caption a new control starts with; empty to keep the text
+  std::u16string_view name =
+      {};  // the word of its canonical names, when not `word` (線 makes ライン1)
 };
+
+// The word a kind's canonical names and event procedures begin with.
+inline std::u16string_view KindName(const KindRow& row) {
+  return row.name.empty() ? row.word : row.name;
+}
 
 // One window word and the style it makes.
 struct WindowWordRow {
@@ -45,7 +52,8 @@ const KindRow* KindOfName(ustring_view name);
 const KindRow* KindOfWidget(platform::WidgetKind kind);
 // The window word row whose word begins `name`, or none.
 const WindowWordRow* WindowWordOfName(ustring_view name);
-// The canonical name of a control or window name that begins with `word`.
-NumberedName Canonical(ustring_view word, ustring_view name);
+// The canonical name of a control or window name that begins with `word`: `canonicalWord` (or
+// `word` when it is empty) and the number.
+NumberedName Canonical(ustring_view word, ustring_view name, ustring_view canonicalWord = {});
 
 }  // namespace wagora::gui

@@ -93,6 +93,34 @@ WidgetId NewControl(GuiWindow& window, const KindRow& kind, int number, const us
   return id;
 }
 
+int IntOf(WidgetId widget, WidgetProperty property) {
+  PropertyValue value;
+  if (Widgets().Get(widget, property, value) != platform::PropertyResult::kOk) return 0;
+  return std::holds_alternative<int>(value) ? std::get<int>(value) : 0;
+}
+
+// The state the script asked a window to be shown in (its 初期状態).
+void ApplyInitialState(GuiWindow& window) {
+  switch (window.initialState) {
+    case 1: {
+      const platform::ScreenPoint screen = Ui().ScreenSize();
+      Widgets().Set(window.id, WidgetProperty::kX,
+                    (screen.x - IntOf(window.id, WidgetProperty::kWidth)) / 2);
+      Widgets().Set(window.id, WidgetProperty::kY,
+                    (screen.y - IntOf(window.id, WidgetProperty::kHeight)) / 2);
+      break;
+    }
+    case 2:
+      Widgets().Set(window.id, WidgetProperty::kWindowState, 2);
+      break;
+    case 3:
+      Widgets().Set(window.id, WidgetProperty::kWindowState, 1);
+      break;
+    default:
+      break;
+  }
+}
+
 }  // namespace
 
 GuiWindow& MainWindow() {
@@ -183,7 +211,7 @@ ObjectRef FindObject(ustring_view written, bool quiet) {
           state.current = window;
         }
       } else if (const KindRow* kind = KindOfName(name)) {
-        const NumberedName numbered = Canonical(kind->word, name);
+        const NumberedName numbered = Canonical(kind->word, name, KindName(*kind));
         GuiWindow& window = CurrentWindow();
         found = FindInWindow(window, NameKey(numbered.canonical));
         // A kind word alone names element 0, the hidden template every kind has.
@@ -253,7 +281,7 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
     ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
     return {};
   }
-  const NumberedName numbered = Canonical(kind->word, text);
+  const NumberedName numbered = Canonical(kind->word, text, KindName(*kind));
   GuiWindow& window = CurrentWindow();
   ObjectRef made = FindInWindow(window, NameKey(alias.empty() ? numbered.canonical : alias));
   if (!made) {
@@ -283,6 +311,7 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
 }
 
 void ShowWindow(GuiWindow& window) {
+  ApplyInitialState(window);
   Widgets().Set(window.id, WidgetProperty::kVisible, true);
   State().current = &window;
   State().sono = {&window, kNoWidget};
@@ -330,7 +359,7 @@ ustring ControlName(WidgetId control) {
   if (!info) return {};
   if (const auto alias = info->window->aliases.find(control); alias != info->window->aliases.end())
     return alias->second;
-  return ustring(info->kind->word) + NumberToText(info->number);
+  return ustring(KindName(*info->kind)) + NumberToText(info->number);
 }
 
 }  // namespace wagora::gui

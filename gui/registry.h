@@ -21,6 +21,7 @@ struct GuiWindow {
   ustring type;                                   // its window word
   std::unordered_map<ustring, WidgetId> objects;  // by NameKey of the name
   std::unordered_map<WidgetId, ustring> aliases;  // the first name each control was given
+  int initialState = 0;  // applied when shown: 0 as it is, 1 centred, 2 maximised, 3 minimised
 };
 
 // What the registry knows about a control.

@@ -1,6 +1,7 @@
 // The property table of the widget kinds, their value types and ranges, and their defaults.
 #include "platform/widget_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -98,7 +99,7 @@ constexpr Row kRows[] = {
     {P::kLineWidth, T::kInt, KindSet(K::kShape, K::kLine), false, 1, 100},
     {P::kLineColor, T::kInt, KindSet(K::kShape, K::kLine)},
     {P::kLineStyle, T::kInt, KindSet(K::kShape, K::kLine), false, 0, 4},
-    {P::kFillColor, T::kInt, KindBit(K::kShape)},
+    {P::kFillColor, T::kInt, KindSet(K::kShape, K::kWindow, K::kPicture)},
     {P::kFillStyle, T::kInt, KindBit(K::kShape), false, 0, 1},
     {P::kFolder, T::kText, KindBit(K::kFolderList)},
     {P::kDrive, T::kText, KindBit(K::kDriveList)},
@@ -112,6 +113,10 @@ constexpr Row kRows[] = {
     {P::kSystemMenu, T::kBool, KindBit(K::kWindow)},
     {P::kShowInTaskbar, T::kBool, KindBit(K::kWindow)},
     {P::kActive, T::kBool, KindBit(K::kWindow), true},
+    {P::kMaskColor, T::kInt, kAll & ~KindSet(K::kHScrollBar, K::kVScrollBar, K::kLine)},
+    {P::kDock, T::kInt, kControls, false, 0, 4},
+    {P::kImeMode, T::kInt, kTextInputs, false, 0, 8},
+    {P::kAccessKey, T::kBool, KindBit(K::kLabel)},
 };
 static_assert(std::size(kRows) == kWidgetPropertyCount, "one row per property");
 
@@ -276,6 +281,26 @@ std::vector<KeyStep> KeySteps(int keyCode, char32_t character, bool shift, bool 
   return steps;
 }
 
+CaptionSize EstimatedCaptionSize(ustring_view text, double points) {
+  const double pixels = points * 96 / 72;
+  double widest = 0, width = 0;
+  int lines = 1;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+      ++lines;
+      width = 0;
+      continue;
+    }
+    if (c == u'&') continue;  // an access key's mark takes no room
+    const bool wide = c >= 0x1100 && !(c >= 0xFF61 && c <= 0xFF9F);
+    width += wide ? pixels : pixels / 2;
+    widest = std::max(widest, width);
+  }
+  return {static_cast<int>(std::ceil(widest)), static_cast<int>(std::ceil(pixels * 1.25 * lines))};
+}
+
 PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
   const Size size = DefaultSize(kind);
   switch (property) {
@@ -323,7 +348,13 @@ PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
       return kind == K::kWindow || kind == K::kText || kind == K::kMultiLineText ||
              kind == K::kPicture || kind == K::kImage || kind == K::kList;
     case P::kTransparentBack:
+    case P::kAccessKey:
       return kind == K::kLabel;
+    // A label fits its caption and a picture box its picture, unless the script says otherwise.
+    case P::kAutoSize:
+      return kind == K::kLabel || kind == K::kPicture;
+    case P::kMaskColor:
+      return 0xFFFFFF;
     case P::kBorderStyle:
       return kind == K::kText ? 1 : 0;
     case P::kLineWidth:

@@ -50,6 +50,15 @@ inline constexpr char16_t kDefaultWindowTitle[] = u"Wagora";
 inline constexpr int kDefaultWindowWidth = 312;
 inline constexpr int kDefaultWindowHeight = 213;
 
+// The size a label takes to fit its caption where no font can be measured (the headless
+// backend): a full-width character is as wide as the font's pixel height, any other half as wide,
+// and each line is a quarter higher than the font.
+struct CaptionSize {
+  int width;
+  int height;
+};
+CaptionSize EstimatedCaptionSize(ustring_view text, double points);
+
 // Cursor numbers of the mouse pointer (the custom one shows kCursorFile).
 inline constexpr int kPointerCustom = 99;
 

@@ -137,8 +137,14 @@ enum class WidgetProperty {
   kSystemMenu,
   kShowInTaskbar,
   kActive,  // read only: whether it is the active window
+  // Words of every control that no kind above needed.
+  kMaskColor,  // the colour that shows as transparent in its picture
+  kDock,       // 0 none, 1 top, 2 bottom, 3 left, 4 right edge of its container, stretched along it
+  // Text boxes and labels.
+  kImeMode,    // 0 as it is, 1 on, 2 off, 3 disabled, 4 hiragana ... 8 half-width alphanumeric
+  kAccessKey,  // label: & in its caption marks the access key (else & shows as it is)
 };
-inline constexpr int kWidgetPropertyCount = static_cast<int>(WidgetProperty::kActive) + 1;
+inline constexpr int kWidgetPropertyCount = static_cast<int>(WidgetProperty::kAccessKey) + 1;
 
 // The system colours, as colour ints: kSystemColor + index.
 inline constexpr int kSystemColor = 0x40000000;

@@ -218,6 +218,35 @@ PropertyResult HeadlessWidgets::SetChecked(WidgetId id, Widget& w, WidgetPropert
 
 PropertyResult HeadlessWidgets::Set(WidgetId widget, WidgetProperty property,
                                     const PropertyValue& value) {
+  const PropertyResult result = SetOne(widget, property, value);
+  Widget* w = Find(widget);
+  if (result == PropertyResult::kOk && w && w->kind == K::kLabel) {
+    switch (property) {
+      case P::kText:
+      case P::kFontName:
+      case P::kFontSize:
+      case P::kFontBold:
+      case P::kAutoSize:
+      case P::kWordWrap:
+        FitCaption(*w);
+        break;
+      default:
+        break;
+    }
+  }
+  return result;
+}
+
+void HeadlessWidgets::FitCaption(Widget& w) {
+  if (!Bool(w, P::kAutoSize) || Bool(w, P::kWordWrap)) return;
+  const CaptionSize size =
+      EstimatedCaptionSize(Text(w, P::kText), std::get<double>(Value(w, P::kFontSize)));
+  Value(w, P::kWidth) = Value(w, P::kClientWidth) = size.width;
+  Value(w, P::kHeight) = Value(w, P::kClientHeight) = size.height;
+}
+
+PropertyResult HeadlessWidgets::SetOne(WidgetId widget, WidgetProperty property,
+                                       const PropertyValue& value) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
   if (!KindHasProperty(w->kind, property) || IsReadOnly(property)) {

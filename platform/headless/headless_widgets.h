@@ -92,6 +92,9 @@ class HeadlessWidgets : public WidgetService {
   const ustring& Text(Widget& w, WidgetProperty property) {
     return std::get<ustring>(Value(w, property));
   }
+  PropertyResult SetOne(WidgetId widget, WidgetProperty property, const PropertyValue& value);
+  // A label that fits its caption takes the caption's size after its text or font changed.
+  void FitCaption(Widget& w);
   PropertyResult SetChecked(WidgetId id, Widget& w, WidgetProperty property,
                             const PropertyValue& value);
   void SelectOnly(Widget& w, int index);

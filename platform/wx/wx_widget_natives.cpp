@@ -19,6 +19,10 @@
 #include "platform/wx/wx_widget_colours.h"
 #include "platform/wx/wx_widgets.h"
 
+// wx takes a button's picture away by removing it from the wrong GTK container (the picture sits
+// in a box beside the caption), which leaves it on the button; GTK itself takes it away cleanly.
+extern "C" void gtk_button_set_image(void* button, void* image);
+
 namespace wagora::platform {
 namespace {
 
@@ -272,6 +276,7 @@ bool ShowPicture(WxWidget& w, const ustring& file) {
     view->stretch = std::get<bool>(w.kept[static_cast<int>(P::kStretch)]);
     view->Refresh();
   } else if (auto* button = dynamic_cast<wxButton*>(w.window)) {
+    if (!picture.IsOk() && button->GetHandle()) gtk_button_set_image(button->GetHandle(), nullptr);
     button->SetBitmap(picture.IsOk() ? wxBitmapBundle(picture) : wxBitmapBundle());
   } else if (auto* frame = dynamic_cast<wxFrame*>(w.window)) {
     // A window's picture is its background: the drawing canvas shows it.

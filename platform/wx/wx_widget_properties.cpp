@@ -105,14 +105,39 @@ void WxWidgets::ApplyPending() {
     const int change = w->pending;
     w->pending = 0;
     if (change & kFontChanged) ApplyFont(*w);
-    if (change & kCaptionChanged) {
-      const wxString caption = ToWx(std::get<ustring>(Kept(*w, P::kText)));
-      if (w->kind == K::kWindow) {
-        static_cast<wxFrame*>(w->window)->SetTitle(caption);
-      } else {
-        static_cast<wxControl*>(w->window)->SetLabelText(caption);
-      }
+    if (change & kCaptionChanged) ApplyCaption(*w);
+  }
+}
+
+void WxWidgets::ApplyCaption(WxWidget& w) {
+  const wxString caption = ToWx(std::get<ustring>(Kept(w, P::kText)));
+  if (w.kind == K::kWindow) {
+    static_cast<wxFrame*>(w.window)->SetTitle(caption);
+    return;
+  }
+  auto* control = static_cast<wxControl*>(w.window);
+  if (w.kind != K::kLabel) {
+    control->SetLabelText(caption);
+    return;
+  }
+  if (KeptBool(w, P::kAccessKey)) {
+    control->SetLabel(caption);
+  } else {
+    control->SetLabelText(caption);
+  }
+  if (KeptBool(w, P::kAutoSize) && !KeptBool(w, P::kWordWrap)) {
+    // The text is measured with the label's font at once: GTK's own size request of a label
+    // follows a new font or caption only after the next layout pass.
+    const wxString shown =
+        KeptBool(w, P::kAccessKey) ? wxControl::RemoveMnemonics(caption) : caption;
+    int width = 0, height = 0;
+    for (const wxString& line : wxSplit(shown, '\n', '\0')) {
+      int lineWidth = 0, lineHeight = 0;
+      control->GetTextExtent(line.empty() ? wxString(" ") : line, &lineWidth, &lineHeight);
+      width = std::max(width, lineWidth);
+      height += lineHeight;
     }
+    control->SetSize(width, height);
   }
 }
 
@@ -255,7 +280,13 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
         return PropertyResult::kOk;
       }
       Kept(w, P::kText) = v;
-      if (HasCaption(w.kind) || w.kind == K::kWindow) Defer(id, w, kCaptionChanged);
+      // A label that fits its caption takes its new size at once, so that a script can lay
+      // out by the size it reads.
+      if (w.kind == K::kLabel) {
+        ApplyCaption(w);
+      } else if (HasCaption(w.kind) || w.kind == K::kWindow) {
+        Defer(id, w, kCaptionChanged);
+      }
       return PropertyResult::kOk;
     }
     case P::kX:
@@ -305,7 +336,17 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
     case P::kFontUnderline:
     case P::kFontStrike:
       Kept(w, property) = v;
-      Defer(id, w, kFontChanged);
+      if (w.kind == K::kLabel) {
+        ApplyFont(w);
+        ApplyCaption(w);
+      } else {
+        Defer(id, w, kFontChanged);
+      }
+      return PropertyResult::kOk;
+    case P::kAutoSize:
+    case P::kAccessKey:
+      Kept(w, property) = v;
+      if (w.kind == K::kLabel) ApplyCaption(w);
       return PropertyResult::kOk;
     case P::kToolTip:
       Kept(w, property) = v;
@@ -438,6 +479,10 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       if (textCtrl) {
         long style = textCtrl->GetWindowStyleFlag() & ~(wxTE_DONTWRAP | wxTE_WORDWRAP);
         textCtrl->SetWindowStyleFlag(style | (flag ? wxTE_WORDWRAP : wxTE_DONTWRAP));
+      } else if (w.kind == K::kLabel) {
+        // A wrapping label keeps its width and breaks its caption into lines that fit it.
+        ApplyCaption(w);
+        if (flag) static_cast<wxStaticText*>(native)->Wrap(native->GetSize().x);
       }
       return PropertyResult::kOk;
     case P::kDefaultButton:

@@ -134,6 +134,8 @@ class WxWidgets : public WidgetService {
   static constexpr int kFontChanged = 2;
   void Defer(WidgetId id, WxWidget& w, int change);
   void ApplyFont(WxWidget& w);
+  // Gives the kept caption to the native widget; a label that fits its caption is sized to it.
+  void ApplyCaption(WxWidget& w);
   void ApplyColours(WxWidget& w);
   int SelectedIndex(WxWidget& w);
   void SelectOnly(WxWidget& w, int index);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/wx/wx_compact_style.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_text.h"
@@ -38,6 +39,7 @@ class WagoraApp : public wxApp {
     auto* translations = new wxTranslations;
     wxTranslations::Set(translations);
     translations->AddStdCatalog();
+    UseCompactIndicators();
     return true;
   }
 };

@@ -52,6 +52,8 @@ TEST_P(WidgetBackendTest, EveryKindShowsWhereItWasPut) {
     const WidgetId id = ui->CreateControl(c.kind, window);
     ASSERT_NE(id, platform::kNoWidget);
     ids.push_back(id);
+    // A label fits its caption unless told otherwise; this one keeps the size it is given.
+    if (c.kind == WidgetKind::kLabel) ui->Set(id, WidgetProperty::kAutoSize, false);
     ui->Set(id, WidgetProperty::kX, c.x);
     ui->Set(id, WidgetProperty::kY, c.y);
     ui->Set(id, WidgetProperty::kWidth, c.width);
