@@ -30,9 +30,9 @@ constexpr std::array kKinds = {
     KindRow{u"オプション", WidgetKind::kOption, u"オプション"},
     KindRow{u"リスト", WidgetKind::kList, u""},
     KindRow{u"フレーム", WidgetKind::kFrame, u"フレーム"},
-    KindRow{u"形", WidgetKind::kShape, u""},
+    KindRow{u"形", WidgetKind::kShape, u"", u"", true},
     KindRow{u"シェイプ", WidgetKind::kShape, u"", u"形"},
-    KindRow{u"線", WidgetKind::kLine, u"", u"ライン"},
+    KindRow{u"線", WidgetKind::kLine, u"", u"ライン", true},
     KindRow{u"ライン", WidgetKind::kLine, u""},
     KindRow{u"フォルダリスト", WidgetKind::kFolderList, u""},
     KindRow{u"ドライブリスト", WidgetKind::kDriveList, u""},
@@ -75,17 +75,30 @@ std::span<const KindRow> IntrinsicKinds() {
   return kKinds;
 }
 
-const KindRow* KindOfName(ustring_view name) {
+namespace {
+
+const KindRow* LongestKindWord(ustring_view name, bool making) {
   // The longest word wins, so that リストビュー is not read as リスト whichever family registered
   // first.
   const KindRow* found = nullptr;
   for (const std::span<const KindRow> family : KindFamilies()) {
     for (const KindRow& row : family) {
-      if (StartsWith(name, row.word) && (!found || row.word.size() > found->word.size()))
+      if ((making || !row.makesOnly) && StartsWith(name, row.word) &&
+          (!found || row.word.size() > found->word.size()))
         found = &row;
     }
   }
   return found;
+}
+
+}  // namespace
+
+const KindRow* KindOfName(ustring_view name) {
+  return LongestKindWord(name, false);
+}
+
+const KindRow* KindToMake(ustring_view name) {
+  return LongestKindWord(name, true);
 }
 
 const KindRow* KindOfWidget(platform::WidgetKind kind) {

@@ -18,6 +18,9 @@ struct KindRow {
   std::u16string_view caption;  // the caption a new control starts with; empty to keep the text
   std::u16string_view name =
       {};  // the word of its canonical names, when not `word` (線 makes ライン1)
+  // Whether the word only makes controls: 形 and 線 begin too many ordinary names (形式, 線路)
+  // to be read as kinds when a name is looked up, so 形1 is found by its registered name alone.
+  bool makesOnly = false;
 };
 
 // The word a kind's canonical names and event procedures begin with.
@@ -49,6 +52,8 @@ void RegisterKinds(std::span<const KindRow> rows);
 std::span<const KindRow> IntrinsicKinds();
 // The kind row whose word begins `name` (the longest such word), or none.
 const KindRow* KindOfName(ustring_view name);
+// The same, with the words that only make controls (作れ's 形1).
+const KindRow* KindToMake(ustring_view name);
 const KindRow* KindOfWidget(platform::WidgetKind kind);
 // The window word row whose word begins `name`, or none.
 const WindowWordRow* WindowWordOfName(ustring_view name);

@@ -276,7 +276,7 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
     state.sono = {window, kNoWidget};
     return state.sono;
   }
-  const KindRow* kind = KindOfName(text);
+  const KindRow* kind = KindToMake(text);
   if (!kind) {
     ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
     return {};
