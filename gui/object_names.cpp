@@ -1,6 +1,7 @@
 // The tables of kind words and window words, and the canonical names made from them.
 #include "gui/object_names.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <vector>
@@ -77,13 +78,21 @@ std::span<const KindRow> IntrinsicKinds() {
 
 namespace {
 
+// Whether what follows a kind word is a number written in digits (線1, 形１).
+bool DigitsFollow(ustring_view name, size_t start) {
+  const ustring rest = NameKey(name.substr(start));
+  return !rest.empty() &&
+         std::all_of(rest.begin(), rest.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
+}
+
 const KindRow* LongestKindWord(ustring_view name, bool making) {
   // The longest word wins, so that リストビュー is not read as リスト whichever family registered
   // first.
   const KindRow* found = nullptr;
   for (const std::span<const KindRow> family : KindFamilies()) {
     for (const KindRow& row : family) {
-      if ((making || !row.makesOnly) && StartsWith(name, row.word) &&
+      if (StartsWith(name, row.word) &&
+          (making || !row.makesOnly || DigitsFollow(name, row.word.size())) &&
           (!found || row.word.size() > found->word.size()))
         found = &row;
     }

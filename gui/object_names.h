@@ -18,8 +18,8 @@ struct KindRow {
   std::u16string_view caption;  // the caption a new control starts with; empty to keep the text
   std::u16string_view name =
       {};  // the word of its canonical names, when not `word` (線 makes ライン1)
-  // Whether the word only makes controls: 形 and 線 begin too many ordinary names (形式, 線路)
-  // to be read as kinds when a name is looked up, so 形1 is found by its registered name alone.
+  // Whether the word names a kind only when digits follow it, except in 作れ: 形 and 線 begin
+  // too many ordinary names (形式, 線路) to be read as kinds otherwise.
   bool makesOnly = false;
 };
 
