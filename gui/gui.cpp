@@ -2,6 +2,7 @@
 #include "gui/gui.h"
 
 #include "gui/event_sink.h"
+#include "gui/intrinsic_events.h"
 #include "gui/registry.h"
 
 namespace wagora::gui {
@@ -76,6 +77,7 @@ bool ObjectExists(ustring_view name) {
 }
 
 void InstallGui() {
+  RegisterIntrinsicEvents();
   InstallEventSink();
 }
 

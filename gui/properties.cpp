@@ -9,7 +9,9 @@
 #include <span>
 
 #include "engine/api.h"
+#include "gui/event_sink.h"
 #include "gui/registry.h"
+#include "gui/timers.h"
 #include "platform/widget_rules.h"
 
 namespace wagora::gui {
@@ -152,6 +154,7 @@ void ReportUnknownWord(const PropertyPath& path, bool writing) {
 }  // namespace
 
 bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
+  if (args.empty() && ReadTimerProperty(text, value)) return true;
   // Names without の are never properties: they leave at once, before any lookup.
   if (!args.empty() || text.find(u'の') == ustring_view::npos || !MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
@@ -181,6 +184,7 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
 }
 
 bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
+  if (WriteTimerProperty(pathText, rawValue)) return true;
   if (!MayNameObject(pathText)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(pathText, true);
   if (!path) return false;
@@ -217,6 +221,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
       return true;
     }
   }
+  PropertyWritten(path->object.Widget(), *kind, std::span(row->properties.data(), row->count));
   return true;
 }
 
