@@ -308,6 +308,7 @@ void DeliverScriptedEvent() {
   if (!file.loaded || file.finished) return;
   if (file.next < file.lines.size()) {
     Deliver(file.lines[file.next++]);
+    SourceDelivered();
     return;
   }
   // The file is exhausted: while a timer is on, its procedure may still end the run; otherwise
