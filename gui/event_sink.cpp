@@ -8,7 +8,9 @@
 #include "gui/event_sink.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/api.h"
 #include "gui/event_table.h"
@@ -90,6 +92,39 @@ void WindowDrop(GuiWindow& window, const std::vector<ustring>& paths) {
   WindowEvent(window, u"にドラッグ＆ドロップ");
 }
 
+int IntProperty(platform::WidgetId widget, platform::WidgetProperty property) {
+  platform::PropertyValue value;
+  if (Ui().Widgets().Get(widget, property, value) != platform::PropertyResult::kOk) return 0;
+  const int* number = std::get_if<int>(&value);
+  return number ? *number : 0;
+}
+
+// What a check box or picture box was last known to hold (its value, or its size), so that a
+// script writing what it already holds raises nothing: a procedure that sets its own control
+// would otherwise call itself without end.
+using KnownState = std::pair<int, int>;
+
+std::unordered_map<platform::WidgetId, KnownState>& KnownStates() {
+  static std::unordered_map<platform::WidgetId, KnownState> states;
+  return states;
+}
+
+KnownState StateOf(platform::WidgetId widget, WidgetKind kind) {
+  using P = platform::WidgetProperty;
+  if (kind == K::kCheck) return {IntProperty(widget, P::kValue), 0};
+  return {IntProperty(widget, P::kWidth), IntProperty(widget, P::kHeight)};
+}
+
+// Records what the widget holds now; true when that differs from what was known. A check box
+// starts off; a picture box's first size written counts as a change.
+bool StateChanged(platform::WidgetId widget, WidgetKind kind) {
+  const KnownState now = StateOf(widget, kind);
+  const auto [known, added] = KnownStates().try_emplace(widget, now);
+  const bool changed = added ? kind != K::kCheck || now.first != 0 : known->second != now;
+  known->second = now;
+  return changed;
+}
+
 bool IsMouse(E kind) {
   return kind == E::kMouseDown || kind == E::kMouseUp || kind == E::kMouseMove;
 }
@@ -146,6 +181,7 @@ class Sink final : public platform::WidgetEventSink {
         break;
       case E::kClick:
         if (*kind == K::kButton) SetCurrentWindow(*window);
+        if (*kind == K::kCheck) StateChanged(event.widget, *kind);
         break;
       default:
         break;
@@ -261,7 +297,7 @@ void PropertyWritten(platform::WidgetId widget, WidgetKind kind,
   } else {
     return;
   }
-  TheSink().OnWidgetEvent(event);
+  if (StateChanged(widget, kind)) TheSink().OnWidgetEvent(event);
 }
 
 void InstallEventSink() {
