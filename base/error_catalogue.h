@@ -146,6 +146,8 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
     u"オリジナル関数「%1」は、必要な情報(引数)が定義されていません。\\n"                           \
     u"オリジナル関数に情報を指定したい場合は、"                                                    \
     u"手順名の後に（ ）を使って必要な情報を指定してください。")                                    \
+  M(TimerIntervalTooLong, kRuntimeMessage, u"タイマーの間隔は、１分以下です。")                     \
+  M(TimerIntervalInvalid, kRuntimeMessage, u"間隔の値が正しくありません。")                        \
   M(PluginNameInUse, kKeepsLastNumber, u"すでに同じ名前が利用されています。\\n%1")                 \
   M(ImmediatelyWrittenWithNi, kKeepsLastNumber, u"「すぐに%1」を「すぐ%1」へ変更してください。")   \
   M(MissingAttribute, kKeepsLastNumber, u"取得したい属性を指定して下さい")                        \

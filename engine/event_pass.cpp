@@ -9,6 +9,7 @@ namespace wagora {
 namespace {
 
 EventSourceHooks sources[kEventSourceCount];
+bool delivered = false;
 
 }  // namespace
 
@@ -41,12 +42,17 @@ bool EventsCanArrive() {
   return false;
 }
 
+void SourceDelivered() {
+  delivered = true;
+}
+
 void WaitUntil(PassKind kind, int intervalMs, const std::function<bool()>& over) {
   const Wgt& engine = Engine();
   while (!engine.StopRequested && !over()) {
+    delivered = false;
     PendingEventPass(kind);
     if (engine.StopRequested || over()) break;
-    platform::SleepMs(intervalMs);
+    if (!(delivered && kind == PassKind::kWait)) platform::SleepMs(intervalMs);
   }
 }
 

@@ -89,6 +89,11 @@ inline void PendingEventPass(PassKind kind, platform::WindowSystem& windows) {
 // The same, for a caller that does not hold the engine.
 void PendingEventPass(PassKind kind);
 
+// A source that delivered something says so: 待機 then runs its next pass without sleeping,
+// since more may be waiting (a file of scripted events is replayed as fast as the script takes
+// it). The other waits keep their pace, so that what they let in stays what their time allows.
+void SourceDelivered();
+
 // Whether a kWait pass could still deliver anything: a window or a timer can still raise events,
 // or an installed source can still deliver.
 bool EventsCanArrive();

@@ -3,6 +3,7 @@
 // a person's action raises.
 #include "gui/events_file.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdio>
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "engine/api.h"
+#include "gui/key_names.h"
 #include "gui/registry.h"
+#include "gui/timers.h"
 
 namespace wagora::gui {
 
@@ -29,7 +32,10 @@ enum class Verb {
   kDrop,
   kClose,
   kResize,
-  kWait
+  kWait,
+  kKey,
+  kMenu,
+  kTray,
 };
 
 // The fields each verb takes after its own word: how many (the last takes the rest of the line),
@@ -47,7 +53,12 @@ constexpr std::array kVerbs = {
     VerbRow{"select", Verb::kSelect, 2, 0},     VerbRow{"mouse", Verb::kMouse, 5, 0},
     VerbRow{"drop", Verb::kDrop, 2, 0},         VerbRow{"close", Verb::kClose, 1, 1},
     VerbRow{"resize", Verb::kResize, 3, 0},     VerbRow{"wait", Verb::kWait, 1, 0},
+    VerbRow{"key", Verb::kKey, 2, 0},           VerbRow{"menu", Verb::kMenu, 1, 0},
+    VerbRow{"tray", Verb::kTray, 1, 0},
 };
+
+// The clicks a person gives the task-tray icon.
+constexpr std::array<std::string_view, 3> kTrayClicks = {"left", "right", "double"};
 
 struct EventLine {
   int line = 0;
@@ -56,6 +67,7 @@ struct EventLine {
   ustring text;  // text: what was typed; drop: the paths
   int numbers[3] = {};
   MouseAction action = MouseAction::kDown;
+  KeyChord key;
 };
 
 struct EventsFile {
@@ -131,6 +143,16 @@ std::optional<std::string> ParseLine(std::string_view text, EventLine& event) {
     case Verb::kSelect:
       if (!ReadInt(fields[1], event.numbers[0])) return "an item number is needed";
       break;
+    case Verb::kKey: {
+      const auto chord = ParseKeyName(FromUtf8(fields[1]));
+      if (!chord) return "unknown key name '" + fields[1] + "'";
+      event.key = *chord;
+      break;
+    }
+    case Verb::kTray:
+      if (std::find(kTrayClicks.begin(), kTrayClicks.end(), fields[0]) == kTrayClicks.end())
+        return "a tray click is left, right or double";
+      break;
     case Verb::kResize:
       if (!ReadInt(fields[1], event.numbers[0]) || !ReadInt(fields[2], event.numbers[1]))
         return "a width and a height are needed";
@@ -193,6 +215,13 @@ void Deliver(const EventLine& event) {
     widgets.SimulateWait(event.numbers[0]);
     return;
   }
+  // Menus and the task-tray icon are not made by scripts yet: choosing one finds no object, as a
+  // script naming it would.
+  if (event.verb == Verb::kMenu || event.verb == Verb::kTray) {
+    ShowCatalogueError(ErrorId::ObjectNotFound, kIconError,
+                       event.verb == Verb::kMenu ? event.object : u"タスクトレイ");
+    return;
+  }
   const platform::WidgetId widget = Target(event);
   if (widget == platform::kNoWidget) {
     Warn(event, "no such object");
@@ -228,7 +257,13 @@ void Deliver(const EventLine& event) {
     case Verb::kResize:
       done = widgets.SimulateResize(widget, event.numbers[0], event.numbers[1]);
       break;
+    case Verb::kKey:
+      done = widgets.SimulateKey(widget, event.key.code, TypedCharacter(event.key), event.key.shift,
+                                 event.key.control, event.key.alt);
+      break;
     case Verb::kWait:
+    case Verb::kMenu:
+    case Verb::kTray:
       break;
   }
   if (!done) Warn(event, "cannot take this action now (hidden, disabled or of another kind)");
@@ -273,9 +308,12 @@ void DeliverScriptedEvent() {
   if (!file.loaded || file.finished) return;
   if (file.next < file.lines.size()) {
     Deliver(file.lines[file.next++]);
+    SourceDelivered();
     return;
   }
-  // The file is exhausted: the run ends as if the person had closed the main window.
+  // The file is exhausted: while a timer is on, its procedure may still end the run; otherwise
+  // the run ends as if the person had closed the main window.
+  if (AnyTimerOn()) return;
   file.finished = true;
   if (GuiWindow* main = MainWindowIfMade()) {
     platform::PropertyValue shown;

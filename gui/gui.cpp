@@ -2,6 +2,7 @@
 #include "gui/gui.h"
 
 #include "gui/event_sink.h"
+#include "gui/intrinsic_events.h"
 #include "gui/intrinsic_properties.h"
 #include "gui/properties.h"
 #include "gui/registry.h"
@@ -87,6 +88,7 @@ bool ObjectExists(ustring_view name) {
 
 void InstallGui() {
   RegisterKinds(IntrinsicKinds());
+  RegisterIntrinsicEvents();
   InstallEventSink();
   InstallIntrinsicProperties();
 }

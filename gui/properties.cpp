@@ -4,8 +4,10 @@
 
 #include "engine/api.h"
 #include "gui/docking.h"
+#include "gui/event_sink.h"
 #include "gui/property_table.h"
 #include "gui/registry.h"
+#include "gui/timers.h"
 
 namespace wagora::gui {
 
@@ -37,7 +39,9 @@ void ReportUnknownWord(const PropertyPath& path, bool writing) {
 
 bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   // Names without の are never properties: they leave at once, before any lookup.
-  if (!args.empty() || text.find(u'の') == ustring_view::npos || !MayNameObject(text)) return false;
+  if (!args.empty() || text.find(u'の') == ustring_view::npos) return false;
+  if (ReadTimerProperty(text, value)) return true;
+  if (!MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
   if (!path || !path->object) return false;
   const std::optional<WidgetKind> kind = KindOf(path->object);
@@ -64,6 +68,7 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
 }
 
 bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
+  if (WriteTimerProperty(pathText, rawValue)) return true;
   if (!MayNameObject(pathText)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(pathText, true);
   if (!path) return false;
@@ -84,6 +89,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
   }
   WriteRow(*row, path->object, MakeWrittenValue(rawValue));
   if (path->object.control == platform::kNoWidget) RedockWindow(*path->object.window);
+  PropertyWritten(path->object.Widget(), *kind, std::span(row->properties.data(), row->count));
   return true;
 }
 

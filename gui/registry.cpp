@@ -2,6 +2,7 @@
 #include "gui/registry.h"
 
 #include "engine/api.h"
+#include "gui/timers.h"
 
 namespace wagora::gui {
 
@@ -54,7 +55,8 @@ size_t SplitPoint(ustring_view text) {
 
 bool Alive(const ObjectRef& object) {
   return object && object.window->id != kNoWidget &&
-         (object.control == kNoWidget || State().controls.contains(object.control));
+         (object.control == kNoWidget || State().controls.contains(object.control)) &&
+         (object.timer == 0 || TimerExists(object.timer));
 }
 
 GuiWindow* FindGlobal(ustring_view key) {
@@ -225,6 +227,7 @@ ObjectRef FindObject(ustring_view written, bool quiet) {
       }
     }
   }
+  if (!found) found = FindTimer(name);
   if (found) {
     state.sono = found;
     return found;
@@ -260,6 +263,7 @@ std::optional<PropertyPath> SplitObjectPath(ustring_view text, bool quiet) {
 ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) {
   Registry& state = State();
   const ustring text = TrimAllBlanks(kindText);
+  if (IsTimerWord(text)) return CreateTimer(text, alias);
   if (const WindowWordRow* word = WindowWordOfName(text)) {
     GuiWindow* window = FindWindowNamed(*word, text);
     if (!window) {
@@ -331,6 +335,7 @@ bool AnyWindowShown() {
 
 void DeleteObject(const ObjectRef& object) {
   if (!Alive(object)) return;
+  if (object.timer != 0) return DeleteTimer(object);
   if (object.control == kNoWidget) {
     Widgets().Set(object.window->id, WidgetProperty::kVisible, false);
     ForgetWindow(*object.window);

@@ -31,10 +31,12 @@ struct ControlInfo {
   int number = 0;  // its number in its kind (ボタン3 is 3)
 };
 
-// A window or a control; `control` is kNoWidget for the window itself.
+// A window, a control, or a timer; `control` is kNoWidget for the window itself and for a timer,
+// whose `window` is the one it was made in.
 struct ObjectRef {
   GuiWindow* window = nullptr;
   WidgetId control = platform::kNoWidget;
+  platform::TimerId timer = 0;
   explicit operator bool() const { return window != nullptr; }
   WidgetId Widget() const { return control != platform::kNoWidget ? control : window->id; }
 };

@@ -8,6 +8,7 @@
 #include "engine/conditions.h"
 #include "engine/event_pass.h"
 #include "engine/flow_commands.h"
+#include "gui/event_values.h"
 #include "gui/events_file.h"
 #include "gui/gui.h"
 #include "gui/properties.h"
@@ -38,6 +39,8 @@ void ComposeEngine(Wgt& engine) {
   SetPropertyWriter(gui::WriteProperty);
   SetEventSource(EventSource::kScriptedEvents,
                  {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft});
+  // The values events leave are forgotten with the run, so that the next starts without them.
+  engine.RunEndHooks.push_back(gui::ClearEventValues);
   gui::InstallGui();
 }
 

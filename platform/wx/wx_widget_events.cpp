@@ -9,6 +9,8 @@
 #include <wx/scrolbar.h>
 #include <wx/textctrl.h>
 
+#include <string_view>
+
 #include "platform/key_stroke.h"
 #include "platform/widget_rules.h"
 #include "platform/wx/wx_text.h"
@@ -69,11 +71,23 @@ int ButtonOf(const wxMouseEvent& mouse) {
 
 }  // namespace
 
+// The sign keys that scripts number among the keyboard's own sign keys (186 to 191, 219 to 223),
+// as the toolkit names them by their characters.
+constexpr std::string_view kHighSigns = "*+,-.";
+constexpr std::string_view kBracketSigns = "[\\]^_";
+constexpr int kHighSignOffset = 144;
+constexpr int kBracketSignOffset = 128;
+
 int VirtualKeyOf(int code) {
   for (const KeyPair& pair : kKeys) {
     if (pair.wx == code) return pair.virtualKey;
   }
   if (code >= 'a' && code <= 'z') return code - 32;
+  if (code > 0 && code < 128 && kHighSigns.find(static_cast<char>(code)) != std::string_view::npos)
+    return code + kHighSignOffset;
+  if (code > 0 && code < 128 &&
+      kBracketSigns.find(static_cast<char>(code)) != std::string_view::npos)
+    return code + kBracketSignOffset;
   if (code >= WXK_F1 && code <= WXK_F24) return 112 + (code - WXK_F1);
   if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9) return 96 + (code - WXK_NUMPAD0);
   return code;
@@ -84,6 +98,13 @@ int WxKeyCodeOf(int virtualKey) {
     if (pair.virtualKey == virtualKey) return pair.wx;
   }
   if (virtualKey >= 112 && virtualKey <= 135) return WXK_F1 + (virtualKey - 112);
+  const int high = virtualKey - kHighSignOffset;
+  if (high > 0 && high < 128 && kHighSigns.find(static_cast<char>(high)) != std::string_view::npos)
+    return high;
+  const int bracket = virtualKey - kBracketSignOffset;
+  if (bracket > 0 && bracket < 128 &&
+      kBracketSigns.find(static_cast<char>(bracket)) != std::string_view::npos)
+    return bracket;
   if (virtualKey >= 96 && virtualKey <= 105) return WXK_NUMPAD0 + (virtualKey - 96);
   return virtualKey;
 }

@@ -15,6 +15,11 @@ cases=(
   "wait without a number|click ボタン1\nwait soon\n|line 2: a wait needs milliseconds"
   "bad mouse action|mouse ボタン1 press 1 2 3\n|line 1: a mouse action is down, move or up"
   "select without a number|\t\nselect リスト1 first\n|line 2: an item number is needed"
+  "key names are upper case|key テキスト1 A\nkey テキスト1 a\n|line 2: unknown key name 'a'"
+  "unknown modifier|key テキスト1 シフト＋エンター\nkey テキスト1 ハイパー＋A\n|line 2: unknown key name 'ハイパー＋A'"
+  "modifier without a key|key テキスト1 コントロール＋\n|line 1: unknown key name 'コントロール＋'"
+  "key without a key|key テキスト1\n|line 1: 'key' needs 2 field(s)"
+  "bad tray click|tray middle\n|line 1: a tray click is left, right or double"
 )
 for entry in "${cases[@]}"; do
   IFS='|' read -r name text want <<< "$entry"
@@ -35,4 +40,10 @@ expect "missing file: message" "wagoto: events file missing.events: cannot read 
 printf '# start\n\n   click ボタン1  \n' > good.events
 printf 'ボタン1を作れ\n待機\n手順は　ボタン1をクリック\n「押された」を表示\n終わり\n' > good.wgt
 expect "good file" "押された" "$("$wagoto" --headless --events good.events good.wgt 2>&1 < /dev/null)"
+# Menus and the task-tray icon are not made by scripts yet: choosing them reports that the
+# object is not there, and the run goes on with the next line.
+printf 'menu ファイルの開く\ntray right\nclick ボタン1\n' > later.events
+want=$(printf '%s\n' "「ファイルの開く」と言うオブジェクトは見つかりません。" "［good.wgt 2行目 エラー番号104］" \
+  "「タスクトレイ」と言うオブジェクトは見つかりません。" "［good.wgt 2行目 エラー番号104］" "押された")
+expect "menu and tray" "$want" "$("$wagoto" --headless --events later.events good.wgt 2>&1 < /dev/null)"
 [ "$failures" = 0 ]

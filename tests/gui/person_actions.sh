@@ -23,6 +23,9 @@ cat > person.wgt <<'SCRIPT'
 手順は　テキスト1が変化
 「変化 ［テキスト1の内容］」を「trace.txt」へ追加保存
 終わり
+手順は　ウィンドウでシフト＋Aを押す
+「窓で ［押したキー］」を「trace.txt」へ追加保存
+終わり
 SCRIPT
 "$wagoto" person.wgt > out 2>&1 < /dev/null &
 wagoto_pid=$!
@@ -56,4 +59,10 @@ sleep 0.3
 xdotool type --delay 50 "ab"
 await $'押された\n変化 a\n変化 ab'
 expect "typing runs the change procedure per character" $'押された\n変化 a\n変化 ab' "$(trace)"
+
+# A chord in the text box reaches the window's procedure of its name before it types.
+xdotool key shift+a
+await $'押された\n変化 a\n変化 ab\n窓で シフト＋A\n変化 abA'
+expect "a chord runs the window's key procedure" $'押された\n変化 a\n変化 ab\n窓で シフト＋A\n変化 abA' \
+  "$(trace)"
 [ "$failures" = 0 ]

@@ -2,6 +2,8 @@
 // stop request or the end of every source ends a wait.
 #include "engine/event_pass.h"
 
+#include <chrono>
+
 #include "commands/channel.h"
 #include "tests/unit/test_support.h"
 
@@ -96,6 +98,23 @@ TEST_F(EventPassTest, WaitGoesOnWhileWindowsCanRaiseEvents) {
   };
   RunScript("待機");
   EXPECT_EQ(steps, "W WCS WCS WCS");
+}
+
+TEST_F(EventPassTest, WaitTakesDeliveredEventsWithoutPausing) {
+  // Each pass of 待機 sleeps between passes, unless its source delivered something: a long file
+  // of scripted events then passes at the script's speed, not at one event per pause. 400
+  // events at the 20 ms pause would take eight seconds.
+  SetEventSource(EventSource::kScriptedEvents, {[] {
+                                                  DeliverScripted();
+                                                  SourceDelivered();
+                                                },
+                                                ScriptedLeft});
+  scriptedLeft = 400;
+  const auto start = std::chrono::steady_clock::now();
+  RunScript("待機");
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(scriptedLeft, 0);
+  EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
 
 }  // namespace
