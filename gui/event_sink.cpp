@@ -9,6 +9,7 @@
 
 #include "engine/api.h"
 #include "gui/registry.h"
+#include "gui/window_close.h"
 
 namespace wagora::gui {
 
@@ -100,9 +101,11 @@ class Sink final : public platform::WidgetEventSink {
     if (*kind == K::kWindow) {
       GuiWindow* window = WindowOfWidget(event.widget);
       if (!window) return;
-      if (const EventRow* row = FindEventRow(event.kind, K::kWindow))
-        WindowEvent(*window, row->what);
-      if (event.kind == E::kCloseRequest) Closed(*window);
+      if (event.kind == E::kCloseRequest) {
+        event.cancelled = !CloseWindow(*window, false);
+        return;
+      }
+      RunWindowEvent(*window, event.kind);
       return;
     }
     const ControlInfo* info = FindControlInfo(event.widget);
@@ -113,21 +116,13 @@ class Sink final : public platform::WidgetEventSink {
       ControlEvent(copy, event.widget, row->what);
     }
   }
-
- private:
-  // A closed window leaves the registry; when no window of the script is left on the screen,
-  // the run ends (closing the main window always ends it).
-  static void Closed(GuiWindow& window) {
-    if (&window == &MainWindow()) {
-      RequestStop();
-      return;
-    }
-    ForgetWindow(window);
-    if (!AnyWindowShown()) RequestStop();
-  }
 };
 
 }  // namespace
+
+void RunWindowEvent(GuiWindow& window, platform::WidgetEventKind event) {
+  if (const EventRow* row = FindEventRow(event, K::kWindow)) WindowEvent(window, row->what);
+}
 
 void InstallEventSink() {
   static Sink sink;

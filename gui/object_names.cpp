@@ -80,13 +80,16 @@ const WindowWordRow* WindowWordOfName(ustring_view name) {
 
 NumberedName Canonical(ustring_view word, ustring_view name) {
   NumberedName result;
-  ustring rest = NameKey(name.substr(word.size()));
+  const ustring rest = NameKey(name.substr(word.size()));
   if (!rest.empty()) {
-    // The number may be an expression (ボタン(i)); a text that is no number counts as 0.
-    const std::optional<double> number =
-        ParseNumber(rest).has_value() ? ParseNumber(rest) : ParseNumber(EvaluateCopy(rest));
+    // The number may be an expression (ボタン(i), ウィンドウＡ), evaluated as written; a text that
+    // is no number counts as 0.
+    std::optional<double> number = ParseNumber(rest);
+    if (!number)
+      number = ParseNumber(NameKey(EvaluateCopy(TrimAllBlanks(name.substr(word.size())))));
     if (number && std::isfinite(*number)) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
+      result.numbered = true;
     }
   }
   result.canonical = ustring(word) + NumberToText(result.number);

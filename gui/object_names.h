@@ -32,6 +32,7 @@ ustring NameKey(ustring_view name);
 struct NumberedName {
   ustring canonical;  // word + the number in half-width digits
   int number = 0;
+  bool numbered = false;  // whether the rest gave a number (an empty rest gives none)
 };
 
 // The kind row whose word begins `name` (the first in the table's order), or none.

@@ -156,6 +156,13 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   if (!args.empty() || text.find(u'の') == ustring_view::npos || !MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
   if (!path || !path->object) return false;
+  if (path->object.plain) {
+    // Objects without a widget read their properties by word.
+    value.clear();
+    if (path->object.plain->Read(path->property, value) == PlainAccess::kUnknownWord)
+      ReportUnknownWord(*path, false);
+    return true;
+  }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindRow(path->property, *kind) : nullptr;
   if (!row) {
@@ -192,6 +199,12 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
       return true;
     }
     return false;
+  }
+  if (path->object.plain) {
+    if (path->object.plain->Write(path->property, EvaluateCopy(rawValue)) ==
+        PlainAccess::kUnknownWord)
+      ReportUnknownWord(*path, true);
+    return true;
   }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindRow(path->property, *kind) : nullptr;
