@@ -108,6 +108,14 @@ WidgetId NewControl(GuiWindow& window, const KindRow& kind, int number, const us
 constexpr std::u16string_view kExtensionWord = u"拡張オブジェクト";
 constexpr std::u16string_view kDriveWord = u"ドライブ";
 
+// The window before the "の" of a path: a window the script made, or the main window by its
+// word (ウィンドウのボタン1 finds the main window's button while another window is current).
+GuiWindow* PathWindow(const ustring& key) {
+  if (GuiWindow* window = FindGlobal(key)) return window;
+  if (key == u"ウィンドウ" || key == u"ウィンドウ0") return &MainWindow();
+  return nullptr;
+}
+
 // The object of a widget: a control with its window, or a window.
 ObjectRef ObjectOfWidget(WidgetId widget) {
   if (const ControlInfo* info = FindControlInfo(widget)) return {info->window, widget};
@@ -234,7 +242,7 @@ ObjectRef FindObject(ustring_view written, bool quiet) {
     // would read "2のボタン1" as a window's number.
     const size_t split = SplitPoint(name);
     if (!found && split != ustring::npos) {
-      if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
+      if (GuiWindow* window = PathWindow(NameKey(name.substr(0, split)))) {
         found = FindInWindow(*window, NameKey(name.substr(split + 1)));
       }
     } else if (!found) {

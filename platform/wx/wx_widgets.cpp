@@ -156,12 +156,20 @@ bool WxWidgets::Destroy(WidgetId widget) {
   // that was clicked): it is hidden now and deleted when the loop is idle, and reports nothing
   // meanwhile because its handle is gone.
   native->Hide();
+  if (raising_ > 0) {
+    doomed_.emplace_back(native, window);
+  } else {
+    DeleteNative(native, window);
+  }
+  return true;
+}
+
+void WxWidgets::DeleteNative(wxWindow* native, bool window) {
   if (window) {
     native->Destroy();
   } else {
     wxTheApp->ScheduleForDestruction(native);
   }
-  return true;
 }
 
 bool WxWidgets::Reparent(WidgetId widget, WidgetId container) {
