@@ -194,7 +194,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
   if (!path->object) {
     // Only a name that looks like an object's is reported; any other is a variable's name.
     const ustring& name = path->objectName;
-    if (KindOfName(name) || WindowWordOfName(name)) {
+    if (LooksLikeObjectName(name)) {
       ShowCatalogueError(ErrorId::ObjectNotFound, kIconError, name);
       return true;
     }

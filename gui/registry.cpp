@@ -215,6 +215,10 @@ bool MayNameObject(ustring_view name) {
   if (name[0] == u'そ' || name[0] == u'こ') return true;
   const Registry& state = State();
   if (!state.controls.empty() || !state.global.empty() || state.bridgeMade) return true;
+  return LooksLikeObjectName(name);
+}
+
+bool LooksLikeObjectName(ustring_view name) {
   return KindOfName(name) || WindowWordOfName(name) || StartsWith(name, u"アクティブ") ||
          StartsWith(name, kDriveWord) || StartsWith(name, kExtensionWord);
 }
