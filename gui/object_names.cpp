@@ -42,6 +42,27 @@ constexpr std::array kWindowWords = {
     WindowWordRow{u"フルスクリーン", WindowStyle::kFullScreen},
 };
 
+constexpr std::array kOtherWords = {kExtensionWord, kDriveWord, kActiveWord};
+
+// One bit per first character of the words above, folded to 64 bits: a name whose first
+// character has no bit begins with none of them.
+constexpr uint64_t InitialBit(char16_t c) {
+  return uint64_t{1} << (c & 63);
+}
+constexpr uint64_t InitialsOfKindsAndWindows() {
+  uint64_t bits = 0;
+  for (const KindRow& row : kKinds) bits |= InitialBit(row.word[0]);
+  for (const WindowWordRow& row : kWindowWords) bits |= InitialBit(row.word[0]);
+  return bits;
+}
+constexpr uint64_t InitialsOfOtherWords() {
+  uint64_t bits = 0;
+  for (const std::u16string_view word : kOtherWords) bits |= InitialBit(word[0]);
+  return bits;
+}
+constexpr uint64_t kKindInitials = InitialsOfKindsAndWindows();
+constexpr uint64_t kOtherInitials = InitialsOfOtherWords();
+
 char16_t HalfWidth(char16_t c) {
   if (c >= u'！' && c <= u'～') return static_cast<char16_t>(c - 0xFEE0);
   if (c == u'　') return u' ';
@@ -55,6 +76,18 @@ ustring NameKey(ustring_view name) {
   key.reserve(name.size());
   for (const char16_t c : name) key += FoldChar(HalfWidth(c));
   return TrimBlanks(key);
+}
+
+bool LooksLikeObjectName(ustring_view name) {
+  if (name.empty()) return false;
+  const uint64_t initial = InitialBit(name[0]);
+  if ((kKindInitials & initial) && (KindOfName(name) || WindowWordOfName(name))) return true;
+  if (kOtherInitials & initial) {
+    for (const std::u16string_view word : kOtherWords) {
+      if (StartsWith(name, word)) return true;
+    }
+  }
+  return false;
 }
 
 const KindRow* KindOfName(ustring_view name) {

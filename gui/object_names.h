@@ -35,6 +35,16 @@ struct NumberedName {
   bool numbered = false;  // whether the rest gave a number (an empty rest gives none)
 };
 
+// Words that name objects made without a widget or found without registration.
+inline constexpr std::u16string_view kExtensionWord = u"拡張オブジェクト";
+inline constexpr std::u16string_view kDriveWord = u"ドライブ";  // not followed by リスト
+inline constexpr std::u16string_view kActiveWord = u"アクティブ";
+
+// Whether a name is written as an object's: it begins with a kind word, a window word or one of
+// the words above. Names of variables are told apart by their first character at once, as
+// assignments ask this for every target.
+bool LooksLikeObjectName(ustring_view name);
+
 // The kind row whose word begins `name` (the first in the table's order), or none.
 const KindRow* KindOfName(ustring_view name);
 const KindRow* KindOfWidget(platform::WidgetKind kind);

@@ -105,9 +105,6 @@ WidgetId NewControl(GuiWindow& window, const KindRow& kind, int number, const us
   return id;
 }
 
-constexpr std::u16string_view kExtensionWord = u"拡張オブジェクト";
-constexpr std::u16string_view kDriveWord = u"ドライブ";
-
 // The window before the "の" of a path: a window the script made, or the main window by its
 // word (ウィンドウのボタン1 finds the main window's button while another window is current).
 GuiWindow* PathWindow(const ustring& key) {
@@ -128,7 +125,7 @@ ObjectRef ObjectOfWidget(WidgetId widget) {
 // The names that are no registered names: the focused control, the active window, the main
 // window, a window by its word, a drive, an object by its kind word.
 ObjectRef FindSpecial(const ustring& name, const ustring& key) {
-  if (name == u"アクティブ") return ObjectOfWidget(Widgets().FocusedWidget());
+  if (name == kActiveWord) return ObjectOfWidget(Widgets().FocusedWidget());
   if (name == u"アクティブウィンドウ") return {&ActiveWindow(), kNoWidget};
   if (key == u"ウィンドウ0") return {&MainWindow(), kNoWidget};
   if (const WindowWordRow* word = WindowWordOfName(name)) {
@@ -216,11 +213,6 @@ bool MayNameObject(ustring_view name) {
   const Registry& state = State();
   if (!state.controls.empty() || !state.global.empty() || state.bridgeMade) return true;
   return LooksLikeObjectName(name);
-}
-
-bool LooksLikeObjectName(ustring_view name) {
-  return KindOfName(name) || WindowWordOfName(name) || StartsWith(name, u"アクティブ") ||
-         StartsWith(name, kDriveWord) || StartsWith(name, kExtensionWord);
 }
 
 ObjectRef FindObject(ustring_view written, bool quiet) {

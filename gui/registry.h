@@ -73,10 +73,6 @@ ObjectRef FindExtObject(ustring_view name);
 // Whether any plug-in bridge has been made in the run (until then no statement can address one).
 bool AnyPluginBridge();
 
-// Whether a name is written as an object's (a kind word, a window word, a drive, the focused
-// control or window), so that finding nothing by it is worth a message.
-bool LooksLikeObjectName(ustring_view name);
-
 // Looks a name up as statements and expressions write it. Unless `quiet`, a name that finds
 // nothing reports its message. A found object becomes その.
 ObjectRef FindObject(ustring_view name, bool quiet);
