@@ -89,14 +89,14 @@ void CreateFromScript(const ustring& kindText, const ustring& alias, bool visibl
 }
 
 bool ShowWindowFromScript(const ustring& name, bool topmost, bool modal) {
-  const ustring_view written = WrittenWord(name);
+  const ustring written = TrimAllBlanks(WrittenWord(name));
   // Only a name that begins with a window word, with no の, is a window to show; any other text
   // is a message to show in a box.
   const WindowWordRow* word = WindowWordOfName(written);
-  if (!word || written.find(u'の') != ustring_view::npos) return false;
-  // Only the word alone or followed by a number: ウィンドウズフォルダ is a folder's name to show.
-  const ustring rest = NameKey(written.substr(word->word.size()));
-  if (!rest.empty() && !ParseNumber(rest)) return false;
+  if (!word || written.find(u'の') != ustring::npos) return false;
+  // Only the word alone or followed by what gives a number (ウィンドウ2, ウィンドウＡ while Ａ
+  // holds one): ウィンドウズフォルダ is a folder's name to show.
+  if (written.size() > word->word.size() && !Canonical(word->word, written).numbered) return false;
   if (const ObjectRef window = CreateObject(written, u"", false))
     ShowWindow(*window.window, topmost, modal);
   return true;
