@@ -15,17 +15,21 @@ ustring_view ObjectArgument(const StatementRecord& record) {
   return WrittenWord(record.Object.empty() ? record.Target : record.Object);
 }
 
-// The widget of a window or control the command names; nothing (reported) for a name that finds
-// nothing or an object without a widget.
-platform::WidgetId WidgetNamed(ustring_view name) {
-  const ObjectRef object = FindObject(name, false);
-  if (!object) return kNoWidget;
+// A window or control the command names; nothing (reported) for a name that finds nothing or an
+// object without a widget (a drive, an extension object).
+ObjectRef OnScreenObject(ustring_view name) {
+  ObjectRef object = FindObject(name, false);
   if (object.plain) {
     ShowCatalogueError(ErrorId::UnknownCause, kIconError,
                        u"「" + ustring(name) + u"」は、ウィンドウでもコントロールでもありません。");
-    return kNoWidget;
+    return {};
   }
-  return object.Widget();
+  return object;
+}
+
+platform::WidgetId WidgetNamed(ustring_view name) {
+  const ObjectRef object = OnScreenObject(name);
+  return object ? object.Widget() : kNoWidget;
 }
 
 void Refused(ustring_view name, ustring_view what) {
@@ -84,14 +88,7 @@ void RepaintCommand(StatementRecord& record, RunContext&) {
 
 // The window of a named window or control.
 GuiWindow* WindowNamed(ustring_view name) {
-  const ObjectRef object = FindObject(name, false);
-  if (!object) return nullptr;
-  if (!object.window) {
-    ShowCatalogueError(ErrorId::UnknownCause, kIconError,
-                       u"「" + ustring(name) + u"」は、ウィンドウでもコントロールでもありません。");
-    return nullptr;
-  }
-  return object.window;
+  return OnScreenObject(name).window;
 }
 
 // 移動開始: the window follows the mouse as if its title bar had been pressed, so that a window
