@@ -19,7 +19,9 @@ void RemoveItem(const ObjectRef& object, const ustring& itemText) {
     return;
   }
   const ustring item = EvaluateCopy(itemText);
-  const auto number = ToInt32(ToNumber(item));
+  // A row is a number: a text that is none names no row (rather than row 0).
+  const std::optional<double> parsed = ParseNumber(item);
+  const auto number = parsed ? ToInt32(*parsed) : std::nullopt;
   if (!number ||
       Ui().Widgets().RemoveItem(object.Widget(), *number) != platform::PropertyResult::kOk) {
     ShowCatalogueError(ErrorId::NoSuchItem, kIconError, item);
