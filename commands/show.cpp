@@ -23,8 +23,13 @@ void ShowCommand(StatementRecord& record, RunContext&) {
   const ustring object = record.Object;
   BindExtraParticles(record, slots);
   ustring shown = object.empty() ? slots[0] : object;
-  if (windowShower && windowShower(shown)) return;
   const ustring& kind = slots[1];
+  if (windowShower) {
+    const ustring_view manner = WrittenWord(kind);
+    if (windowShower(shown, WrittenWord(slots[2]) == u"常に手前",
+                     manner == u"モーダル" || manner == u"ダイアログ"))
+      return;
+  }
   const ustring text = Evaluate(shown);
   Ui().MessageBox(text, Title(), MessageBoxStyle(kind));
 }

@@ -10,8 +10,9 @@ namespace wagora {
 extern const std::span<const HandlerRow> kShowCommandTable;
 
 // 表示 of a window: the object layer shows the window that `name` names and answers true; any
-// other text is shown in a message box.
-using WindowShower = bool (*)(const ustring& name);
+// other text is shown in a message box. 常に手前に表示 keeps the window above all others;
+// モーダルで (or ダイアログで) 表示 waits until it is closed.
+using WindowShower = bool (*)(const ustring& name, bool topmost, bool modal);
 void SetWindowShower(WindowShower shower);
 
 }  // namespace wagora

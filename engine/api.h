@@ -94,6 +94,22 @@ bool RunProcedureAsCommandOf(ustring_view name, const StatementRecord& statement
 using PropertyWriter = bool (*)(ustring_view path, const ustring& rawValue);
 void SetPropertyWriter(PropertyWriter writer);
 
+// Commands of plug-in objects (メール1の送信): the executor offers a statement whose head may
+// name such an object to the object layer before it looks the verb up. `anyObject` answers
+// whether any object that could take commands exists; until one does, the executor does not even
+// split the head off. `run` answers for the head, the verb (after its "の" when the object was
+// written in it) and the argument.
+enum class ObjectCommandAnswer {
+  kNoObject,    // the head names no such object: the statement goes on as written
+  kDone,        // the object ran the command
+  kNotHandled,  // the object does not know the verb: the statement goes on with that verb
+};
+struct ObjectCommandHooks {
+  bool (*anyObject)() = nullptr;
+  ObjectCommandAnswer (*run)(ustring_view head, ustring_view verb, ustring_view argument) = nullptr;
+};
+void SetObjectCommandHooks(ObjectCommandHooks hooks);
+
 // ---- Events: PendingEventPass and WaitUntil (engine/event_pass.h) are part of this API.
 
 // ---- Calculation

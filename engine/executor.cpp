@@ -17,6 +17,7 @@ namespace wagora {
 namespace {
 
 PropertyWriter propertyWriter = nullptr;
+ObjectCommandHooks objectCommands;
 
 // Calls a handler; whatever fails inside it stays inside it.
 void CallHandler(CommandHandler handler, StatementRecord& record, Wgt& engine) {
@@ -39,6 +40,39 @@ const xxCmdData* FindCommandInside(const CommandTableType& table, ustring_view v
   return found;
 }
 
+// The head of "object name の command word", offered to the object it names. True when the
+// object ran the command; when it does not know the verb, a verb written with the object's name
+// keeps only the part after "の".
+bool RunObjectCommand(StatementRecord& record) {
+  ustring_view head;
+  ustring_view argument;
+  ustring_view verb = record.Verb;
+  bool inVerb = false;
+  if (const size_t at = FindNextOutside(record.Verb, u"の", 1)) {
+    head = ustring_view(record.Verb).substr(0, at - 1);
+    verb = ustring_view(record.Verb).substr(at);
+    argument = record.Object;
+    inVerb = true;
+  } else if (const size_t inText = FindNextOutside(record.Text, u"の", 1)) {
+    head = ustring_view(record.Text).substr(0, inText - 1);
+    if (head.size() + 1 < record.Object.size())
+      argument = ustring_view(record.Object).substr(head.size() + 1);
+  } else {
+    head = record.Object;
+  }
+  if (head.empty()) return false;
+  switch (objectCommands.run(head, verb, argument)) {
+    case ObjectCommandAnswer::kNoObject:
+      return false;
+    case ObjectCommandAnswer::kDone:
+      return true;
+    case ObjectCommandAnswer::kNotHandled:
+      if (inVerb) record.Verb = ustring(verb);
+      return false;
+  }
+  return false;
+}
+
 void ExecuteCommand(Wgt& engine, StatementRecord& record) {
   if (record.Handler) {
     CallHandler(record.Handler, record, engine);
@@ -46,8 +80,9 @@ void ExecuteCommand(Wgt& engine, StatementRecord& record) {
   }
   engine.CurrentStatement = record;
 
-  // An object name before "の" may address a plug-in object or the host; neither exists in a
-  // plain run, so the verb is looked up as written.
+  // An object name before "の" may address a plug-in object; while none exists the verb is looked
+  // up as written at no cost.
+  if (objectCommands.anyObject && objectCommands.anyObject() && RunObjectCommand(record)) return;
   const xxCmdData* entry = engine.CommandTable.Find(record.Verb);
   if (!entry) {
     engine.LastResult.Clear();
@@ -191,6 +226,10 @@ void RunTopLevel(Wgt& engine, std::vector<StatementRecord>& statements) {
 
 void SetPropertyWriter(PropertyWriter writer) {
   propertyWriter = writer;
+}
+
+void SetObjectCommandHooks(ObjectCommandHooks hooks) {
+  objectCommands = hooks;
 }
 
 }  // namespace wagora

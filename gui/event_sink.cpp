@@ -18,6 +18,7 @@
 #include "gui/event_values.h"
 #include "gui/key_names.h"
 #include "gui/timers.h"
+#include "gui/window_close.h"
 
 namespace wagora::gui {
 
@@ -173,6 +174,10 @@ class Sink final : public platform::WidgetEventSink {
       case E::kActivate:
         SetCurrentWindow(*window);
         return;
+      case E::kCloseRequest:
+        // Closing has its own path, shared with 閉じる: it runs the closing procedure.
+        if (isWindow) event.cancelled = !CloseWindow(*window, false);
+        return;
       case E::kResize:
         if (isWindow) RedockWindow(*window);
         break;
@@ -210,7 +215,6 @@ class Sink final : public platform::WidgetEventSink {
                       : FindControlInfo(event.widget) != nullptr;
     });
     if (guarded) movingWindows_.erase(window);
-    if (isWindow && event.kind == E::kCloseRequest) Closed(*window);
   }
 
  private:
@@ -240,17 +244,6 @@ class Sink final : public platform::WidgetEventSink {
       joined += path;
     }
     return joined;
-  }
-
-  // A closed window leaves the registry; when no window of the script is left on the screen,
-  // the run ends (closing the main window always ends it).
-  static void Closed(GuiWindow& window) {
-    if (&window == &MainWindow()) {
-      RequestStop();
-      return;
-    }
-    ForgetWindow(window);
-    if (!AnyWindowShown()) RequestStop();
   }
 
   std::unordered_set<const GuiWindow*> movingWindows_;
@@ -302,6 +295,13 @@ void PropertyWritten(platform::WidgetId widget, WidgetKind kind,
     return;
   }
   if (StateChanged(widget, kind)) TheSink().OnWidgetEvent(event);
+}
+
+void RunWindowEvent(GuiWindow& window, platform::WidgetEventKind event) {
+  ForEachEventRow(event, K::kWindow, [&](const EventRow& row) {
+    WindowEvent(window, RowWhat(row, {}));
+    return window.id != platform::kNoWidget && !StopRequested();
+  });
 }
 
 void InstallEventSink() {

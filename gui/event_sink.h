@@ -24,4 +24,7 @@ ustring EventPrefix(const GuiWindow& window);
 void PropertyWritten(platform::WidgetId widget, platform::WidgetKind kind,
                      std::span<const platform::WidgetProperty> properties);
 
+// Runs the procedure of one of a window's events (ウィンドウ2を閉じる), as the user's action would.
+void RunWindowEvent(GuiWindow& window, platform::WidgetEventKind event);
+
 }  // namespace wagora::gui

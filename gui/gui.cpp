@@ -11,10 +11,45 @@ namespace wagora::gui {
 
 namespace {
 
-// 消せ: removes a control, or closes a window.
+// Removes row `item` (from 0) of a list box or drop-down.
+void RemoveItem(const ObjectRef& object, const ustring& itemText) {
+  using platform::WidgetKind;
+  const auto kind = Ui().Widgets().KindOf(object.Widget());
+  if (object.plain || !kind ||
+      (*kind != WidgetKind::kList && *kind != WidgetKind::kDropDownList &&
+       *kind != WidgetKind::kComboBox)) {
+    ShowCatalogueError(ErrorId::InvalidObjectToDelete, kIconError);
+    return;
+  }
+  const ustring item = EvaluateCopy(itemText);
+  // A row is a number: a text that is none names no row (rather than row 0).
+  const std::optional<double> parsed = ParseNumber(item);
+  const auto number = parsed ? ToInt32(*parsed) : std::nullopt;
+  if (!number ||
+      Ui().Widgets().RemoveItem(object.Widget(), *number) != platform::PropertyResult::kOk) {
+    ShowCatalogueError(ErrorId::NoSuchItem, kIconError, item);
+  }
+}
+
+// 消せ: removes a control, or closes a window; 「リスト1の0」を消せ removes a row of a list.
 void DeleteCommand(StatementRecord& record, RunContext&) {
-  const ObjectRef object = FindObject(WrittenWord(record.Object), false);
-  if (object) DeleteObject(object);
+  const ustring name = TrimAllBlanks(WrittenWord(record.Object));
+  // The task-tray icon is removed by the tray's own family; until it exists there is nothing.
+  if (name == u"タスクトレイ") return;
+  // A path to a control (ウィンドウ2のボタン1) is a whole name; only a name that finds nothing as
+  // a whole is an object and an item.
+  if (const ObjectRef whole = FindObject(name, true)) {
+    DeleteObject(whole);
+    return;
+  }
+  const size_t split = FindNextOutside(name, u"の", 1);
+  if (split == 0) {
+    FindObject(name, false);
+    return;
+  }
+  if (name.substr(0, split - 1) == u"タスクトレイ") return;
+  const ObjectRef object = FindObject(ustring_view(name).substr(0, split - 1), false);
+  if (object) RemoveItem(object, name.substr(split));
 }
 
 // 使う: makes the object その, making it hidden (under the として name) when it is not there.
@@ -66,16 +101,17 @@ void CreateFromScript(const ustring& kindText, const ustring& alias, bool visibl
   CreateObject(WrittenWord(kindText), WrittenWord(alias), visible);
 }
 
-bool ShowWindowFromScript(const ustring& name) {
-  const ustring_view written = WrittenWord(name);
+bool ShowWindowFromScript(const ustring& name, bool topmost, bool modal) {
+  const ustring written = TrimAllBlanks(WrittenWord(name));
   // Only a name that begins with a window word, with no の, is a window to show; any other text
   // is a message to show in a box.
   const WindowWordRow* word = WindowWordOfName(written);
-  if (!word || written.find(u'の') != ustring_view::npos) return false;
-  // Only the word alone or followed by a number: ウィンドウズフォルダ is a folder's name to show.
-  const ustring rest = NameKey(written.substr(word->word.size()));
-  if (!rest.empty() && !ParseNumber(rest)) return false;
-  CreateObject(written, u"", true);
+  if (!word || written.find(u'の') != ustring::npos) return false;
+  // Only the word alone or followed by what gives a number (ウィンドウ2, ウィンドウＡ while Ａ
+  // holds one): ウィンドウズフォルダ is a folder's name to show.
+  if (written.size() > word->word.size() && !Canonical(word->word, written).numbered) return false;
+  if (const ObjectRef window = CreateObject(written, u"", false))
+    ShowWindow(*window.window, topmost, modal);
   return true;
 }
 
@@ -84,6 +120,20 @@ bool ObjectExists(ustring_view name) {
   const bool found = static_cast<bool>(FindObject(WrittenWord(name), true));
   Sono() = saved;
   return found;
+}
+
+namespace {
+
+// A bridge without a plug-in has no command of its own: the statement goes on with its verb.
+ObjectCommandAnswer RunPluginCommand(ustring_view head, ustring_view, ustring_view) {
+  if (!FindExtObject(head)) return ObjectCommandAnswer::kNoObject;
+  return ObjectCommandAnswer::kNotHandled;
+}
+
+}  // namespace
+
+ObjectCommandHooks PluginCommandHooks() {
+  return {AnyPluginBridge, RunPluginCommand};
 }
 
 void InstallGui() {

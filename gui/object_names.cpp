@@ -48,6 +48,30 @@ constexpr std::array kWindowWords = {
     WindowWordRow{u"フルスクリーン", WindowStyle::kFullScreen},
 };
 
+constexpr std::array kOtherWords = {kExtensionWord, kDriveWord, kActiveWord};
+
+// One bit per first character of the words that begin object names, folded to 64 bits: a name
+// whose first character has no bit begins with none of them.
+constexpr uint64_t InitialBit(char16_t c) {
+  return uint64_t{1} << (c & 63);
+}
+constexpr uint64_t InitialsOf(std::span<const std::u16string_view> words) {
+  uint64_t bits = 0;
+  for (const std::u16string_view word : words) bits |= InitialBit(word[0]);
+  return bits;
+}
+constexpr uint64_t kOtherInitials = InitialsOf(kOtherWords);
+
+// The initials of the window words and of every registered kind word.
+uint64_t& KindInitials() {
+  static uint64_t bits = [] {
+    uint64_t windows = 0;
+    for (const WindowWordRow& row : kWindowWords) windows |= InitialBit(row.word[0]);
+    return windows;
+  }();
+  return bits;
+}
+
 char16_t HalfWidth(char16_t c) {
   if (c >= u'！' && c <= u'～') return static_cast<char16_t>(c - 0xFEE0);
   if (c == u'　') return u' ';
@@ -70,6 +94,19 @@ ustring NameKey(ustring_view name) {
 
 void RegisterKinds(std::span<const KindRow> rows) {
   KindFamilies().push_back(rows);
+  for (const KindRow& row : rows) KindInitials() |= InitialBit(row.word[0]);
+}
+
+bool LooksLikeObjectName(ustring_view name) {
+  if (name.empty()) return false;
+  const uint64_t initial = InitialBit(name[0]);
+  if ((KindInitials() & initial) && (KindOfName(name) || WindowWordOfName(name))) return true;
+  if (kOtherInitials & initial) {
+    for (const std::u16string_view word : kOtherWords) {
+      if (StartsWith(name, word)) return true;
+    }
+  }
+  return false;
 }
 
 std::span<const KindRow> IntrinsicKinds() {
@@ -128,13 +165,16 @@ const WindowWordRow* WindowWordOfName(ustring_view name) {
 
 NumberedName Canonical(ustring_view word, ustring_view name, ustring_view canonicalWord) {
   NumberedName result;
-  ustring rest = NameKey(name.substr(word.size()));
+  const ustring rest = NameKey(name.substr(word.size()));
   if (!rest.empty()) {
-    // The number may be an expression (ボタン(i)); a text that is no number counts as 0.
-    const std::optional<double> number =
-        ParseNumber(rest).has_value() ? ParseNumber(rest) : ParseNumber(EvaluateCopy(rest));
+    // The number may be an expression (ボタン(i), ウィンドウＡ), evaluated as written; a text that
+    // is no number counts as 0.
+    std::optional<double> number = ParseNumber(rest);
+    if (!number)
+      number = ParseNumber(NameKey(EvaluateCopy(TrimAllBlanks(name.substr(word.size())))));
     if (number && std::isfinite(*number)) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
+      result.numbered = true;
     }
   }
   result.canonical =

@@ -43,6 +43,7 @@ ustring NameKey(ustring_view name);
 struct NumberedName {
   ustring canonical;  // word + the number in half-width digits
   int number = 0;
+  bool numbered = false;  // whether the rest gave a number (an empty rest gives none)
 };
 
 // Adds a family's kind words. Every family that makes controls registers its rows once, before
@@ -50,6 +51,17 @@ struct NumberedName {
 void RegisterKinds(std::span<const KindRow> rows);
 // The kinds every window can hold.
 std::span<const KindRow> IntrinsicKinds();
+
+// Words that name objects made without a widget or found without registration.
+inline constexpr std::u16string_view kExtensionWord = u"拡張オブジェクト";
+inline constexpr std::u16string_view kDriveWord = u"ドライブ";  // not followed by リスト
+inline constexpr std::u16string_view kActiveWord = u"アクティブ";
+
+// Whether a name is written as an object's: it begins with a kind word, a window word or one of
+// the words above. Names of variables are told apart by their first character at once, as
+// assignments ask this for every target.
+bool LooksLikeObjectName(ustring_view name);
+
 // The kind row whose word begins `name` (the longest such word), or none.
 const KindRow* KindOfName(ustring_view name);
 // The same, with the words that only make controls (作れ's 形1).

@@ -44,6 +44,13 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   if (!MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
   if (!path || !path->object) return false;
+  if (path->object.plain) {
+    // Objects without a widget read their properties by word.
+    value.clear();
+    if (path->object.plain->Read(path->property, value) == PlainAccess::kUnknownWord)
+      ReportUnknownWord(*path, false);
+    return true;
+  }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindPropertyRow(path->property, *kind) : nullptr;
   if (!row) {
@@ -75,11 +82,17 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
   if (!path->object) {
     // Only a name that looks like an object's is reported; any other is a variable's name.
     const ustring& name = path->objectName;
-    if (KindOfName(name) || WindowWordOfName(name)) {
+    if (LooksLikeObjectName(name)) {
       ShowCatalogueError(ErrorId::ObjectNotFound, kIconError, name);
       return true;
     }
     return false;
+  }
+  if (path->object.plain) {
+    if (path->object.plain->Write(path->property, EvaluateCopy(rawValue)) ==
+        PlainAccess::kUnknownWord)
+      ReportUnknownWord(*path, true);
+    return true;
   }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindPropertyRow(path->property, *kind) : nullptr;

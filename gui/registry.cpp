@@ -24,6 +24,7 @@ struct Registry {
   std::unordered_map<WidgetId, ControlInfo> controls;
   ObjectRef sono;
   ObjectRef kono;
+  bool bridgeMade = false;  // whether a plug-in bridge was made in the run
 };
 
 Registry& State() {
@@ -54,6 +55,7 @@ size_t SplitPoint(ustring_view text) {
 }
 
 bool Alive(const ObjectRef& object) {
+  if (object.plain) return true;
   return object && object.window->id != kNoWidget &&
          (object.control == kNoWidget || State().controls.contains(object.control)) &&
          (object.timer == 0 || TimerExists(object.timer));
@@ -65,19 +67,29 @@ GuiWindow* FindGlobal(ustring_view key) {
 }
 
 ObjectRef FindInWindow(GuiWindow& window, const ustring& key) {
-  const auto found = window.objects.find(key);
-  if (found == window.objects.end()) return {};
-  return {&window, found->second};
+  if (const auto found = window.objects.find(key); found != window.objects.end())
+    return {&window, found->second};
+  if (const auto plain = window.plainObjects.find(key); plain != window.plainObjects.end())
+    return {&window, kNoWidget, plain->second};
+  return {};
 }
 
-// ウィンドウ and ウィンドウ0 are the main window; the others are found by word and number.
-GuiWindow* FindWindowNamed(const WindowWordRow& word, ustring_view name) {
+// A window's name: its word and the number its rest gives; a rest that gives no number (an
+// empty one, or ウィンドウＡ while Ａ holds no number) leaves the word alone.
+ustring WindowName(const WindowWordRow& word, ustring_view name) {
   const NumberedName numbered = Canonical(word.word, name);
-  if (numbered.number == 0 && word.style == platform::WindowStyle::kNormal) {
-    if (GuiWindow* registered = FindGlobal(NameKey(name))) return registered;
+  return numbered.numbered ? numbered.canonical : ustring(word.word);
+}
+
+// ウィンドウ and ウィンドウ0 are the main window unless the script named a window so; the others
+// are found by their names.
+GuiWindow* FindWindowNamed(const WindowWordRow& word, ustring_view name) {
+  const ustring windowName = WindowName(word, name);
+  if (GuiWindow* registered = FindGlobal(NameKey(windowName))) return registered;
+  if (word.style == platform::WindowStyle::kNormal &&
+      (windowName == u"ウィンドウ" || windowName == u"ウィンドウ0"))
     return &MainWindow();
-  }
-  return FindGlobal(NameKey(numbered.canonical));
+  return nullptr;
 }
 
 WidgetId NewControl(GuiWindow& window, const KindRow& kind, int number, const ustring& name) {
@@ -121,6 +133,61 @@ void ApplyInitialState(GuiWindow& window) {
     default:
       break;
   }
+}
+
+// The window before the "の" of a path: a window the script made, or the main window by its
+// word (ウィンドウのボタン1 finds the main window's button while another window is current).
+GuiWindow* PathWindow(const ustring& key) {
+  if (GuiWindow* window = FindGlobal(key)) return window;
+  if (key == u"ウィンドウ" || key == u"ウィンドウ0") return &MainWindow();
+  return nullptr;
+}
+
+// The object of a widget: a control with its window, or a window.
+ObjectRef ObjectOfWidget(WidgetId widget) {
+  if (const ControlInfo* info = FindControlInfo(widget)) return {info->window, widget};
+  for (const auto& window : State().windows) {
+    if (window->id == widget && widget != kNoWidget) return {window.get(), kNoWidget};
+  }
+  return {};
+}
+
+// The names that are no registered names: the focused control, the active window, the main
+// window, a window by its word, a drive, an object by its kind word.
+ObjectRef FindSpecial(const ustring& name, const ustring& key) {
+  if (name == kActiveWord) return ObjectOfWidget(Widgets().FocusedWidget());
+  if (name == u"アクティブウィンドウ") return {&ActiveWindow(), kNoWidget};
+  if (key == u"ウィンドウ0") return {&MainWindow(), kNoWidget};
+  if (const WindowWordRow* word = WindowWordOfName(name)) {
+    if (GuiWindow* window = FindWindowNamed(*word, name)) return {window, kNoWidget};
+    return {};
+  }
+  if (StartsWith(name, kDriveWord) && !KindOfName(name)) {
+    const ustring spec = NameKey(EvaluateCopy(TrimAllBlanks(name.substr(kDriveWord.size()))));
+    if (auto drive = MakeDriveObject(name, spec)) return {nullptr, kNoWidget, std::move(drive)};
+    return {};
+  }
+  GuiWindow& window = CurrentWindow();
+  if (StartsWith(name, kExtensionWord)) {
+    const NumberedName numbered = Canonical(kExtensionWord, name);
+    ObjectRef found = FindInWindow(window, NameKey(numbered.canonical));
+    if (!found && numbered.number == 0) found = CreateObject(numbered.canonical, u"", false);
+    return found;
+  }
+  if (const KindRow* kind = KindOfName(name)) {
+    const NumberedName numbered = Canonical(kind->word, name, KindName(*kind));
+    ObjectRef found = FindInWindow(window, NameKey(numbered.canonical));
+    // A kind word alone names element 0, the hidden template every kind has.
+    if (!found && numbered.number == 0) {
+      const WidgetId id = NewControl(window, *kind, 0, numbered.canonical);
+      if (id != kNoWidget) {
+        Widgets().Set(id, WidgetProperty::kVisible, false);
+        found = {&window, id};
+      }
+    }
+    return found;
+  }
+  return {};
 }
 
 }  // namespace
@@ -174,8 +241,8 @@ bool MayNameObject(ustring_view name) {
   if (name.empty()) return false;
   if (name[0] == u'そ' || name[0] == u'こ') return true;
   const Registry& state = State();
-  if (!state.controls.empty() || !state.global.empty()) return true;
-  return KindOfName(name) || WindowWordOfName(name);
+  if (!state.controls.empty() || !state.global.empty() || state.bridgeMade) return true;
+  return LooksLikeObjectName(name);
 }
 
 ObjectRef FindObject(ustring_view written, bool quiet) {
@@ -201,39 +268,48 @@ ObjectRef FindObject(ustring_view written, bool quiet) {
     // would read "2のボタン1" as a window's number.
     const size_t split = SplitPoint(name);
     if (!found && split != ustring::npos) {
-      if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
+      if (GuiWindow* window = PathWindow(NameKey(name.substr(0, split)))) {
         found = FindInWindow(*window, NameKey(name.substr(split + 1)));
       }
     } else if (!found) {
-      if (key == u"ウィンドウ0") {
-        found = {&MainWindow(), kNoWidget};
-      } else if (const WindowWordRow* word = WindowWordOfName(name)) {
-        if (GuiWindow* window = FindWindowNamed(*word, name)) {
-          found = {window, kNoWidget};
-          state.current = window;
-        }
-      } else if (const KindRow* kind = KindOfName(name)) {
-        const NumberedName numbered = Canonical(kind->word, name, KindName(*kind));
-        GuiWindow& window = CurrentWindow();
-        found = FindInWindow(window, NameKey(numbered.canonical));
-        // A kind word alone names element 0, the hidden template every kind has.
-        if (!found && numbered.number == 0) {
-          const WidgetId id = NewControl(window, *kind, 0, numbered.canonical);
-          if (id != kNoWidget) {
-            Widgets().Set(id, WidgetProperty::kVisible, false);
-            found = {&window, id};
-          }
-        }
-      }
+      found = FindSpecial(name, key);
     }
   }
   if (!found) found = FindTimer(name);
   if (found) {
+    // A window found by any name is the one new controls go into.
+    if (found.IsWindow()) state.current = found.window;
     state.sono = found;
     return found;
   }
   if (!quiet) ShowCatalogueError(ErrorId::ObjectNotFound, kIconError, name);
   return {};
+}
+
+ObjectRef FindExtObject(ustring_view written) {
+  Registry& state = State();
+  const ustring name = TrimAllBlanks(written);
+  if (name.empty()) return {};
+  ObjectRef found;
+  if (name[0] == u'そ' || name[0] == u'こ') {
+    const ObjectRef& pronoun = name[0] == u'そ' ? state.sono : state.kono;
+    if (Alive(pronoun)) found = pronoun;
+  } else {
+    found = FindInWindow(CurrentWindow(), NameKey(name));
+    const size_t split = SplitPoint(name);
+    if (!found && split != ustring::npos) {
+      if (GuiWindow* window = FindGlobal(NameKey(name.substr(0, split)))) {
+        found = FindInWindow(*window, NameKey(name.substr(split + 1)));
+      }
+    }
+  }
+  if (!found.plain || !found.plain->IsPluginBridge()) return {};
+  state.sono = found;
+  return found;
+}
+
+bool AnyPluginBridge() {
+  return State().bridgeMade;
 }
 
 std::optional<PropertyPath> SplitObjectPath(ustring_view text, bool quiet) {
@@ -245,7 +321,7 @@ std::optional<PropertyPath> SplitObjectPath(ustring_view text, bool quiet) {
   path.object = FindObject(path.objectName, quiet);
   if (!path.object) return path;
   // A window's path may go one level deeper: ウィンドウ2のボタン1の幅 is the button's width.
-  if (path.object.control == kNoWidget) {
+  if (path.object.IsWindow()) {
     if (const size_t next = SplitPoint(path.property); next != ustring::npos) {
       const ObjectRef inner =
           FindInWindow(*path.object.window, NameKey(path.property.substr(0, next)));
@@ -272,13 +348,27 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
         ShowCatalogueError(ErrorId::CannotCreateObject, kIconError, text);
         return {};
       }
-      window->tag = alias.empty() ? Canonical(word->word, text).canonical : ustring(alias);
+      window->tag = alias.empty() ? WindowName(*word, text) : ustring(alias);
       state.global[NameKey(window->tag)] = window;
     }
-    if (visible) ShowWindow(*window);
     state.current = window;
     state.sono = {window, kNoWidget};
-    return state.sono;
+    if (visible) ShowWindow(*window);
+    return {window, kNoWidget};
+  }
+  if (StartsWith(text, kExtensionWord)) {
+    // A bridge without a plug-in: registered in the window under its name, with no widget.
+    const ustring name = alias.empty() ? Canonical(kExtensionWord, text).canonical : ustring(alias);
+    GuiWindow& window = CurrentWindow();
+    ObjectRef made = FindInWindow(window, NameKey(name));
+    if (!made.plain) {
+      made = {&window, kNoWidget, MakeExtensionObject(name)};
+      window.objects.erase(NameKey(name));
+      window.plainObjects[NameKey(name)] = made.plain;
+      state.bridgeMade = true;
+    }
+    state.sono = made;
+    return made;
   }
   const KindRow* kind = KindToMake(text);
   if (!kind) {
@@ -314,17 +404,62 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
   return made;
 }
 
-void ShowWindow(GuiWindow& window) {
+bool ShowWindow(GuiWindow& window, bool topmost, bool modal) {
   ApplyInitialState(window);
-  Widgets().Set(window.id, WidgetProperty::kVisible, true);
   State().current = &window;
   State().sono = {&window, kNoWidget};
+  platform::WidgetService& widgets = Widgets();
+  if (topmost) widgets.Set(window.id, WidgetProperty::kAlwaysOnTop, true);
+  const bool shown = modal ? widgets.ShowModal(window.id)
+                           : widgets.Set(window.id, WidgetProperty::kVisible, true) ==
+                                 platform::PropertyResult::kOk;
+  if (!shown) {
+    ShowCatalogueError(
+        ErrorId::UnknownCause, kIconError,
+        u"ウィンドウ「" + ObjectName({&window, kNoWidget}) + u"」を表示できません。");
+    return false;
+  }
+  if (modal) {
+    // The script waits here while the window is on the screen; its events, and the lines of an
+    // events file, run meanwhile. A wait that nothing could ever end (no person, no timer, no
+    // events left) ends at once.
+    WaitUntil(PassKind::kWait, 10, [&window] {
+      PropertyValue visible;
+      return window.id == kNoWidget ||
+             Ui().Widgets().Get(window.id, WidgetProperty::kVisible, visible) !=
+                 platform::PropertyResult::kOk ||
+             !std::get<bool>(visible) || !EventsCanArrive();
+    });
+  }
+  return true;
 }
 
-bool AnyWindowShown() {
+GuiWindow& ActiveWindow() {
+  if (GuiWindow* window = WindowOfWidget(Widgets().FocusedWidget())) {
+    if (window->id != kNoWidget) return *window;
+  }
+  for (const auto& window : State().windows) {
+    PropertyValue active;
+    if (window->id != kNoWidget &&
+        Widgets().Get(window->id, WidgetProperty::kActive, active) ==
+            platform::PropertyResult::kOk &&
+        std::get<bool>(active))
+      return *window;
+  }
+  return CurrentWindow();
+}
+
+ustring ObjectName(const ObjectRef& object) {
+  if (object.plain) return object.plain->Name();
+  if (!object) return {};
+  if (object.control != kNoWidget) return ControlName(object.control);
+  return object.window->tag.empty() ? object.window->type : object.window->tag;
+}
+
+bool AnyWindowShown(const GuiWindow* except) {
   for (const auto& window : State().windows) {
     PropertyValue shown;
-    if (window->id != kNoWidget &&
+    if (window.get() != except && window->id != kNoWidget &&
         Widgets().Get(window->id, WidgetProperty::kVisible, shown) ==
             platform::PropertyResult::kOk &&
         std::get<bool>(shown))
@@ -334,6 +469,13 @@ bool AnyWindowShown() {
 }
 
 void DeleteObject(const ObjectRef& object) {
+  if (object.plain) {
+    if (object.window) {
+      std::erase_if(object.window->plainObjects,
+                    [&](const auto& entry) { return entry.second == object.plain; });
+    }
+    return;
+  }
   if (!Alive(object)) return;
   if (object.timer != 0) return DeleteTimer(object);
   if (object.control == kNoWidget) {
@@ -356,6 +498,7 @@ void ForgetWindow(GuiWindow& window) {
   Widgets().Destroy(window.id);
   window.id = kNoWidget;
   window.objects.clear();
+  window.plainObjects.clear();
   if (state.current == &window) state.current = state.main;
 }
 

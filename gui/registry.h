@@ -8,6 +8,7 @@
 
 #include "base/text.h"
 #include "gui/object_names.h"
+#include "gui/plain_objects.h"
 #include "platform/widgets.h"
 
 namespace wagora::gui {
@@ -22,6 +23,8 @@ struct GuiWindow {
   std::unordered_map<ustring, WidgetId> objects;  // by NameKey of the name
   std::unordered_map<WidgetId, ustring> aliases;  // the first name each control was given
   int initialState = 0;  // applied when shown: 0 as it is, 1 centred, 2 maximised, 3 minimised
+  // Objects without a widget registered in the window (拡張オブジェクト1), by NameKey.
+  std::unordered_map<ustring, std::shared_ptr<PlainObject>> plainObjects;
 };
 
 // What the registry knows about a control.
@@ -31,14 +34,20 @@ struct ControlInfo {
   int number = 0;  // its number in its kind (ボタン3 is 3)
 };
 
-// A window, a control, or a timer; `control` is kNoWidget for the window itself and for a timer,
-// whose `window` is the one it was made in.
+// A window, a control, a timer, or an object without a widget; `control` is kNoWidget for the
+// window itself and for a timer, whose `window` is the one it was made in. An object without a
+// widget is `plain`, with the window it is registered in (or none).
 struct ObjectRef {
   GuiWindow* window = nullptr;
   WidgetId control = platform::kNoWidget;
+  std::shared_ptr<PlainObject> plain = nullptr;
   platform::TimerId timer = 0;
-  explicit operator bool() const { return window != nullptr; }
-  WidgetId Widget() const { return control != platform::kNoWidget ? control : window->id; }
+  explicit operator bool() const { return window != nullptr || plain != nullptr; }
+  bool IsWindow() const { return window && control == platform::kNoWidget && !plain && !timer; }
+  WidgetId Widget() const {
+    if (plain) return platform::kNoWidget;
+    return control != platform::kNoWidget ? control : window->id;
+  }
 };
 
 // The main window, made hidden the first time it is needed.
@@ -61,6 +70,12 @@ GuiWindow* WindowOfWidget(WidgetId widget);
 // this first, so that names of variables cost next to nothing while no object exists.
 bool MayNameObject(ustring_view name);
 
+// The lookup of the executor's object commands: a plug-in bridge that `name` names, or nothing.
+// It never reports: a pronoun that is not set names no bridge.
+ObjectRef FindExtObject(ustring_view name);
+// Whether any plug-in bridge has been made in the run (until then no statement can address one).
+bool AnyPluginBridge();
+
 // Looks a name up as statements and expressions write it. Unless `quiet`, a name that finds
 // nothing reports its message. A found object becomes その.
 ObjectRef FindObject(ustring_view name, bool quiet);
@@ -78,10 +93,18 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible);
 void DeleteObject(const ObjectRef& object);
 // A window closed by the user or the script: its name leaves the registry.
 void ForgetWindow(GuiWindow& window);
-// Whether any window of the script is on the screen.
-bool AnyWindowShown();
-// Shows a window (the script's 表示).
-void ShowWindow(GuiWindow& window);
+// Whether any window of the script other than `except` is on the screen.
+bool AnyWindowShown(const GuiWindow* except = nullptr);
+// Shows a window (the script's 表示): kept above all others when `topmost`; when `modal` the
+// other windows take no input and the script waits, with events running, until it is hidden or
+// closed. False when it could not be shown (reported).
+bool ShowWindow(GuiWindow& window, bool topmost = false, bool modal = false);
+// The window the user works in: the active one, else the one holding the focus, else the
+// current window.
+GuiWindow& ActiveWindow();
+// The script name of an object: its registered name, or kind word + number; a window's tag or
+// its window word.
+ustring ObjectName(const ObjectRef& object);
 
 // The name of a control as its events name it: its registered name, or kind word + number.
 ustring ControlName(WidgetId control);

@@ -79,7 +79,7 @@ ObjectRef CreateTimer(ustring_view name, ustring_view alias) {
   const NumberedName numbered = Canonical(kTimerWord, TrimAllBlanks(name));
   const ustring key = NameKey(alias.empty() ? numbered.canonical : alias);
   if (const auto old = state.names.find(key); old != state.names.end()) {
-    Sono() = {state.timers[old->second].window, platform::kNoWidget, old->second};
+    Sono() = {.window = state.timers[old->second].window, .timer = old->second};
     return Sono();
   }
   const platform::TimerId id = Ui().Widgets().CreateTimer();
@@ -93,7 +93,7 @@ ObjectRef CreateTimer(ustring_view name, ustring_view alias) {
   state.timers[id] = timer;
   state.names[key] = id;
   Apply(id, timer);
-  Sono() = {timer.window, platform::kNoWidget, id};
+  Sono() = {.window = timer.window, .timer = id};
   return Sono();
 }
 
@@ -102,7 +102,7 @@ ObjectRef FindTimer(ustring_view name) {
   if (state.names.empty()) return {};
   const auto found = state.names.find(KeyOf(name));
   if (found == state.names.end()) return {};
-  return {state.timers[found->second].window, platform::kNoWidget, found->second};
+  return {.window = state.timers[found->second].window, .timer = found->second};
 }
 
 bool TimerExists(platform::TimerId timer) {

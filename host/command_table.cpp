@@ -24,6 +24,7 @@
 #include "engine/procedures.h"
 #include "engine/progress.h"
 #include "gui/gui.h"
+#include "gui/window_commands.h"
 
 namespace wagora {
 
@@ -37,7 +38,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kShowCommandTable,     kValueCommandTable,       kStringCommandTable,
     kArrayCommandTable,    kGeneralCommandTable,     kFileCommandTable,
     kCreateCommandTable,   kArchiveCommandTable,     kSettingsCommandTable,
-    kSystemCommandTable,   gui::kObjectCommandTable,
+    kSystemCommandTable,   gui::kObjectCommandTable, gui::kWindowCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

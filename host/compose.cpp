@@ -37,6 +37,8 @@ void ComposeEngine(Wgt& engine) {
   SetObjectExistsQuery(gui::ObjectExists);
   SetPropertyReader(gui::ReadProperty);
   SetPropertyWriter(gui::WriteProperty);
+  // A statement written with a plug-in object's name (メール1の送信) is offered to the object.
+  SetObjectCommandHooks(gui::PluginCommandHooks());
   SetEventSource(EventSource::kScriptedEvents,
                  {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft});
   // The values events leave are forgotten with the run, so that the next starts without them.

@@ -131,10 +131,21 @@ void WxWidgets::EnableDrop(WidgetId id, WxWidget& widget, bool accept) {
   widget.window->SetDropTarget(accept ? new WxDropTarget(this, id) : nullptr);
 }
 
+void WxWidgets::Deliver(WidgetEvent& event) {
+  if (!sink_) return;
+  ++raising_;
+  sink_->OnWidgetEvent(event);
+  if (--raising_ == 0) {
+    std::vector<std::pair<wxWindow*, bool>> doomed;
+    doomed.swap(doomed_);
+    for (const auto& [native, window] : doomed) DeleteNative(native, window);
+  }
+}
+
 bool WxWidgets::Raise(WidgetEvent event) {
   const WidgetId widget = event.widget;
   if (widget != kNoWidget && !Exists(widget)) return false;
-  if (sink_) sink_->OnWidgetEvent(event);
+  Deliver(event);
   return widget == kNoWidget || Exists(widget);
 }
 
@@ -290,7 +301,7 @@ void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
 void WxWidgets::BindWindowEvents(WidgetId id, wxFrame* frame) {
   frame->Bind(wxEVT_CLOSE_WINDOW, [this, id](wxCloseEvent& close) {
     WidgetEvent event{.kind = E::kCloseRequest, .widget = id};
-    if (sink_) sink_->OnWidgetEvent(event);
+    Deliver(event);
     WxWidget* w = Find(id);
     // The window stays until the layer above removes it; the toolkit never deletes it alone.
     close.Veto();

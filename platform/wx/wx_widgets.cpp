@@ -16,6 +16,10 @@
 #include "platform/wx/wx_text.h"
 #include "platform/wx/wx_widget_colours.h"
 
+// GTK's own call, declared here so that the GTK headers stay out of the build.
+extern "C" void gtk_window_begin_move_drag(void* window, int button, int rootX, int rootY,
+                                           uint32_t timestamp);
+
 namespace wagora::platform {
 
 using K = WidgetKind;
@@ -156,12 +160,20 @@ bool WxWidgets::Destroy(WidgetId widget) {
   // that was clicked): it is hidden now and deleted when the loop is idle, and reports nothing
   // meanwhile because its handle is gone.
   native->Hide();
+  if (raising_ > 0) {
+    doomed_.emplace_back(native, window);
+  } else {
+    DeleteNative(native, window);
+  }
+  return true;
+}
+
+void WxWidgets::DeleteNative(wxWindow* native, bool window) {
   if (window) {
     native->Destroy();
   } else {
     wxTheApp->ScheduleForDestruction(native);
   }
-  return true;
 }
 
 bool WxWidgets::Reparent(WidgetId widget, WidgetId container) {
@@ -376,6 +388,12 @@ bool WxWidgets::StartMove(WidgetId window) {
   if (!w || w->kind != K::kWindow || !w->window->IsShown()) return false;
   // The pointer is let go so that the press that started the move is not kept by a control.
   if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+  // The desktop moves the window with the pointer from where the pointer is now, as a press on
+  // the title bar would (GTK emulates it when the window manager cannot).
+  if (void* handle = w->window->GetHandle()) {
+    const wxPoint pointer = wxGetMousePosition();
+    gtk_window_begin_move_drag(handle, 1, pointer.x, pointer.y, 0);
+  }
   return true;
 }
 

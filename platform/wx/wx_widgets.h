@@ -114,9 +114,13 @@ class WxWidgets : public WidgetService {
   PropertyResult FindRow(WidgetId widget, int index, WxWidget*& w, wxItemContainer*& items);
   WidgetId Register(WidgetKind kind, WidgetId parent, wxWindow* window);
   void Forget(WidgetId widget);
+  // Hands a removed native to wx for deletion, which happens when the loop is next idle.
+  static void DeleteNative(wxWindow* native, bool window);
   void BindEvents(WidgetId id, WxWidget& widget);
   void BindWindowEvents(WidgetId id, wxFrame* frame);
   void EnableDrop(WidgetId id, WxWidget& widget, bool accept);
+  // Hands one event to the sink.
+  void Deliver(WidgetEvent& event);
   // Raises one event; false when the widget is gone afterwards, which ends the action.
   bool Raise(WidgetEvent event);
   bool RaiseMouse(WidgetEventKind kind, WidgetId widget, const wxMouseEvent& mouse, int button);
@@ -141,6 +145,11 @@ class WxWidgets : public WidgetService {
   void SelectOnly(WxWidget& w, int index);
 
   WidgetEventSink* sink_ = nullptr;
+  // How many sink calls are running. A widget removed meanwhile may have its own event further
+  // down the stack, and a pending-event pass inside the procedure would let wx delete it there:
+  // it is only hidden until the outermost call has returned.
+  int raising_ = 0;
+  std::vector<std::pair<wxWindow*, bool>> doomed_;
   std::vector<WidgetId> pending_;
   std::unordered_map<WidgetId, WxWidget> widgets_;
   std::unordered_map<wxWindow*, WidgetId> ids_;
