@@ -80,11 +80,14 @@ const WindowWordRow* WindowWordOfName(ustring_view name) {
 
 NumberedName Canonical(ustring_view word, ustring_view name) {
   NumberedName result;
-  ustring rest = NameKey(name.substr(word.size()));
+  const ustring_view written = name.substr(word.size());
+  const ustring rest = NameKey(written);
   if (!rest.empty()) {
-    // The number may be an expression (ボタン(i)); a text that is no number counts as 0.
+    // The number may be an expression (ボタン(i), ボタンＩ); a text that is no number counts as
+    // 0. The expression is evaluated as written: the folded key would name another variable
+    // (Ｉ and i are two names).
     const std::optional<double> number =
-        ParseNumber(rest).has_value() ? ParseNumber(rest) : ParseNumber(EvaluateCopy(rest));
+        ParseNumber(rest).has_value() ? ParseNumber(rest) : ParseNumber(EvaluateCopy(written));
     if (number && std::isfinite(*number)) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
     }
