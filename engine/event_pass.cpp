@@ -41,12 +41,26 @@ bool EventsCanArrive() {
   return false;
 }
 
+namespace {
+
+bool AnySourceDue(PassKind kind) {
+  for (int i = 0; i < kEventSourceCount; ++i) {
+    if ((event_pass_detail::kSourceRunsIn[i] & event_pass_detail::KindBit(kind)) &&
+        sources[i].due && sources[i].due()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void WaitUntil(PassKind kind, int intervalMs, const std::function<bool()>& over) {
   const Wgt& engine = Engine();
   while (!engine.StopRequested && !over()) {
     PendingEventPass(kind);
     if (engine.StopRequested || over()) break;
-    platform::SleepMs(intervalMs);
+    if (!AnySourceDue(kind)) platform::SleepMs(intervalMs);
   }
 }
 

@@ -47,6 +47,10 @@ struct EventSourceHooks {
   // Whether anything can still come from the source (the channel enabled, scripted events
   // left); 待機 stops waiting when nothing can come from anywhere.
   bool (*canDeliver)() = nullptr;
+  // Whether the source's next pass will deliver something at once (scripted events left): a wait
+  // then runs that pass straight away instead of sleeping first, so that an events file plays
+  // at the speed of its procedures.
+  bool (*due)() = nullptr;
 };
 
 // Installs a source; empty hooks remove it.

@@ -37,7 +37,7 @@ void ComposeEngine(Wgt& engine) {
   SetPropertyReader(gui::ReadProperty);
   SetPropertyWriter(gui::WriteProperty);
   SetEventSource(EventSource::kScriptedEvents,
-                 {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft});
+                 {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft, gui::ScriptedEventsLeft});
   gui::InstallGui();
 }
 
