@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_boxes.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_text.h"
@@ -86,17 +87,21 @@ class WxWindowSystem : public WindowSystem {
   }
 
   int MessageBox(ustring_view text, ustring_view caption, int style) override {
-    return ShowWxMessageBox(text, caption, style);
+    return ShowWxMessageBox(text, caption, style, console_.get());
   }
 
   ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override {
-    return ShowWxInputBox(prompt, caption, defaultText);
+    return ShowWxInputBox(prompt, caption, defaultText, console_.get());
   }
 
   DialogOutcome OpenFileDialog(ustring_view title, ustring_view filter, ustring_view initialFolder,
                                ustring& fileName) override {
+    // At the console a path is asked for by the input box the caller falls back to.
+    if (console_) return DialogOutcome::kFailed;
     return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
   }
+
+  void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
 
   void PumpEvents() override {
     widgets_->ApplyPending();
@@ -165,6 +170,8 @@ class WxWindowSystem : public WindowSystem {
  private:
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
+  // Set when the boxes are answered at the console (a run driven by an events file).
+  std::unique_ptr<ConsoleBoxes> console_;
   int cursor_ = kCursorDefault;
 };
 
