@@ -2,6 +2,8 @@
 // stop request or the end of every source ends a wait.
 #include "engine/event_pass.h"
 
+#include <chrono>
+
 #include "commands/channel.h"
 #include "tests/unit/test_support.h"
 
@@ -96,6 +98,17 @@ TEST_F(EventPassTest, WaitGoesOnWhileWindowsCanRaiseEvents) {
   };
   RunScript("待機");
   EXPECT_EQ(steps, "W WCS WCS WCS");
+}
+
+TEST_F(EventPassTest, WaitRunsPassesBackToBackWhileScriptedEventsAreDue) {
+  // Between its passes a wait sleeps a poll interval (tens of milliseconds); 500 scripted events
+  // would take at least ten seconds if it slept before each of them.
+  SetEventSource(EventSource::kScriptedEvents, {DeliverScripted, ScriptedLeft, ScriptedLeft});
+  scriptedLeft = 500;
+  const auto start = std::chrono::steady_clock::now();
+  RunScript("待機");
+  EXPECT_EQ(scriptedLeft, 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
