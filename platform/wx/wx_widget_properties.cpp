@@ -109,8 +109,11 @@ void WxWidgets::ApplyPending() {
       const wxString caption = ToWx(std::get<ustring>(Kept(*w, P::kText)));
       if (w->kind == K::kWindow) {
         static_cast<wxFrame*>(w->window)->SetTitle(caption);
-      } else {
-        static_cast<wxControl*>(w->window)->SetLabelText(caption);
+      } else if (auto* control = static_cast<wxControl*>(w->window);
+                 control->GetLabelText() != caption) {
+        // A new control is given its kind's caption, which it was made with; setting a GTK
+        // label again lays the widget out again for nothing.
+        control->SetLabelText(caption);
       }
     }
   }
