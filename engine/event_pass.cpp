@@ -9,7 +9,6 @@ namespace wagora {
 namespace {
 
 EventSourceHooks sources[kEventSourceCount];
-bool delivered = false;
 
 }  // namespace
 
@@ -42,17 +41,28 @@ bool EventsCanArrive() {
   return false;
 }
 
-void SourceDelivered() {
-  delivered = true;
+namespace {
+
+bool AnySourceDue(PassKind kind) {
+  for (int i = 0; i < kEventSourceCount; ++i) {
+    if ((event_pass_detail::kSourceRunsIn[i] & event_pass_detail::KindBit(kind)) &&
+        sources[i].due && sources[i].due()) {
+      return true;
+    }
+  }
+  return false;
 }
+
+}  // namespace
 
 void WaitUntil(PassKind kind, int intervalMs, const std::function<bool()>& over) {
   const Wgt& engine = Engine();
   while (!engine.StopRequested && !over()) {
-    delivered = false;
     PendingEventPass(kind);
     if (engine.StopRequested || over()) break;
-    if (!(delivered && kind == PassKind::kWait)) platform::SleepMs(intervalMs);
+    // Only 待機 takes scripted events back to back; the timed waits keep their pace, so that what
+    // they let in stays what their time allows.
+    if (!(kind == PassKind::kWait && AnySourceDue(kind))) platform::SleepMs(intervalMs);
   }
 }
 

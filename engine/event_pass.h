@@ -47,6 +47,10 @@ struct EventSourceHooks {
   // Whether anything can still come from the source (the channel enabled, scripted events
   // left); 待機 stops waiting when nothing can come from anywhere.
   bool (*canDeliver)() = nullptr;
+  // Whether the source's next pass will deliver something at once (scripted events left): a wait
+  // then runs that pass straight away instead of sleeping first, so that an events file plays
+  // at the speed of its procedures.
+  bool (*due)() = nullptr;
 };
 
 // Installs a source; empty hooks remove it.
@@ -88,11 +92,6 @@ inline void PendingEventPass(PassKind kind, platform::WindowSystem& windows) {
 
 // The same, for a caller that does not hold the engine.
 void PendingEventPass(PassKind kind);
-
-// A source that delivered something says so: 待機 then runs its next pass without sleeping,
-// since more may be waiting (a file of scripted events is replayed as fast as the script takes
-// it). The other waits keep their pace, so that what they let in stays what their time allows.
-void SourceDelivered();
 
 // Whether a kWait pass could still deliver anything: a window or a timer can still raise events,
 // or an installed source can still deliver.

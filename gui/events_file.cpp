@@ -308,7 +308,6 @@ void DeliverScriptedEvent() {
   if (!file.loaded || file.finished) return;
   if (file.next < file.lines.size()) {
     Deliver(file.lines[file.next++]);
-    SourceDelivered();
     return;
   }
   // The file is exhausted: while a timer is on, its procedure may still end the run; otherwise
@@ -329,6 +328,11 @@ void DeliverScriptedEvent() {
 bool ScriptedEventsLeft() {
   const EventsFile& file = File();
   return file.loaded && !file.finished;
+}
+
+bool ScriptedEventDue() {
+  const EventsFile& file = File();
+  return file.loaded && file.next < file.lines.size();
 }
 
 }  // namespace wagora::gui

@@ -14,5 +14,8 @@ bool LoadEventsFile(const std::string& path, std::string& error);
 // line, the next delivery ends the run as closing the main window would.
 void DeliverScriptedEvent();
 bool ScriptedEventsLeft();
+// Whether lines are left to replay: a wait then runs its next pass at once. After the last line
+// a timer may keep the run going, at the wait's own pace.
+bool ScriptedEventDue();
 
 }  // namespace wagora::gui

@@ -165,13 +165,14 @@ const WindowWordRow* WindowWordOfName(ustring_view name) {
 
 NumberedName Canonical(ustring_view word, ustring_view name, ustring_view canonicalWord) {
   NumberedName result;
-  const ustring rest = NameKey(name.substr(word.size()));
+  const ustring_view written = name.substr(word.size());
+  const ustring rest = NameKey(written);
   if (!rest.empty()) {
-    // The number may be an expression (ボタン(i), ウィンドウＡ), evaluated as written; a text that
-    // is no number counts as 0.
+    // The number may be an expression (ボタン(i), ボタンＩ); a text that is no number counts as
+    // 0. The expression is evaluated as written: the folded key would name another variable
+    // (Ｉ and i are two names).
     std::optional<double> number = ParseNumber(rest);
-    if (!number)
-      number = ParseNumber(NameKey(EvaluateCopy(TrimAllBlanks(name.substr(word.size())))));
+    if (!number) number = ParseNumber(NameKey(EvaluateCopy(TrimAllBlanks(written))));
     if (number && std::isfinite(*number)) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
       result.numbered = true;

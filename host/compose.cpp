@@ -40,7 +40,7 @@ void ComposeEngine(Wgt& engine) {
   // A statement written with a plug-in object's name (メール1の送信) is offered to the object.
   SetObjectCommandHooks(gui::PluginCommandHooks());
   SetEventSource(EventSource::kScriptedEvents,
-                 {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft});
+                 {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft, gui::ScriptedEventDue});
   // The values events leave are forgotten with the run, so that the next starts without them.
   engine.RunEndHooks.push_back(gui::ClearEventValues);
   gui::InstallGui();

@@ -189,6 +189,9 @@ int main(int argc, char** argv) {
     }
   }
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
+  // Nobody answers the boxes of a run that an events file drives: they are answered from
+  // standard input, as headless, so that the same expected output holds in real windows.
+  if (!eventsFile.empty()) ui->AnswerBoxesAtConsole();
   Wgt engine(*ui);
   ComposeEngine(engine);
   engine.RunMode = kRunModeRuntime;

@@ -64,6 +64,12 @@ class WindowSystem {
   // The open-file dialog; on kChosen `fileName` holds the chosen path.
   virtual DialogOutcome OpenFileDialog(ustring_view title, ustring_view filter,
                                        ustring_view initialFolder, ustring& fileName) = 0;
+  // A run driven by an events file has nobody to answer its boxes. From this call on, every box
+  // is answered as the headless backend answers it (its text on standard output, the answer a
+  // line of standard input, a file dialog failing over to the input box), so that one script and
+  // one events file give the same output in both backends; a backend with windows still shows
+  // each box until it is answered.
+  virtual void AnswerBoxesAtConsole() {}
   // Delivers every window event already queued, then returns.
   virtual void PumpEvents() = 0;
   // The caption of message and input boxes and the application's name.

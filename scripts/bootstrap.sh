@@ -13,7 +13,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   libwxgtk3.2-dev wx3.2-i18n libsqlite3-dev libffi-dev libpcre2-dev libicu-dev
   libmecab-dev mecab-ipadic-utf8 libarchive-dev libcurl4-openssl-dev libglib2.0-dev
-  python3 lua5.4 time
+  python3 python3-tk lua5.4 time
   googletest libgtest-dev desktop-file-utils libglib2.0-bin dbus-daemon
   clang libclang-rt-14-dev llvm-14
   xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1

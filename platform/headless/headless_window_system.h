@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/console_boxes.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -49,12 +50,7 @@ class HeadlessWindowSystem : public WindowSystem {
   static constexpr int kScreenHeight = 768;
 
  private:
-  // One line of input without its line break; false at the end of input.
-  bool ReadLine(std::string& line);
-  void WriteLine(ustring_view text);
-
-  std::FILE* in_;
-  std::FILE* out_;
+  ConsoleBoxes console_;
   int cursor_ = kCursorDefault;
   int busyDepth_ = 0;
   ustring clipboard_;

@@ -101,4 +101,9 @@ int ShowAbortRetryIgnore(const wxString& message, const wxString& caption, long 
   return dialog.ShowModal();
 }
 
+std::unique_ptr<wxDialog> MakeAbortRetryIgnore(const wxString& message, const wxString& caption,
+                                               long iconFlag) {
+  return std::make_unique<AbortRetryIgnoreDialog>(message, caption, iconFlag);
+}
+
 }  // namespace wagora::platform

@@ -3,9 +3,11 @@
 
 #include <wx/evtloop.h>
 #include <wx/filedlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
+#include "platform/console_boxes.h"
 #include "platform/wx/wx_abort_retry_ignore.h"
 #include "platform/wx/wx_file_filter.h"
 #include "platform/wx/wx_text.h"
@@ -69,10 +71,48 @@ ButtonSet ButtonSetOf(int style) {
   }
 }
 
+// Shows a box modally while the console answers for it, then closes it. The question is put
+// once the box is on the screen, so that whoever watches the display sees the box the answer
+// is for. The call is queued on the dialog itself: were the box closed some other way, the
+// dialog's end would drop the call with it.
+template <typename Ask>
+auto AnswerAtConsole(wxDialog& dialog, Ask ask) {
+  decltype(ask()) answer{};
+  dialog.CallAfter([&dialog, &answer, &ask] {
+    RefreshScreen();
+    answer = ask();
+    dialog.EndModal(wxID_OK);
+  });
+  dialog.ShowModal();
+  RefreshScreen();
+  return answer;
+}
+
+// The box of a run whose boxes are answered at the console. wx's own message box is GTK's,
+// which runs a loop of its own that only a button ends; the generic one is a dialog that
+// closes when told, with the same text, icon and buttons.
+int ConsoleMessageBox(ustring_view text, const wxString& message, const wxString& caption,
+                      int style, ConsoleBoxes& console) {
+  const auto ask = [&] { return console.MessageBox(text, style); };
+  if ((style & 0x0F) == kButtonsAbortRetryIgnore) {
+    return AnswerAtConsole(*MakeAbortRetryIgnore(message, caption, IconFlag(style)), ask);
+  }
+  // The generic box knows no wxICON_NONE: it would ask for an icon of that name. Without an icon
+  // flag it shows none.
+  const long icon = IconFlag(style) == wxICON_NONE ? 0 : IconFlag(style);
+  wxGenericMessageDialog dialog(nullptr, message, caption,
+                                ButtonSetOf(style).flags | icon | wxCENTRE);
+  if ((style & 0x0F) == kButtonsRetryCancel) {
+    dialog.SetOKCancelLabels(RetryButtonLabel(), wxID_CANCEL);
+  }
+  return AnswerAtConsole(dialog, ask);
+}
+
 }  // namespace
 
-int ShowWxMessageBox(ustring_view text, ustring_view caption, int style) {
+int ShowWxMessageBox(ustring_view text, ustring_view caption, int style, ConsoleBoxes* console) {
   const wxString message = ToWx(ReplaceAll(text, kCRLF, u"\n"));
+  if (console) return ConsoleMessageBox(text, message, CaptionOrTitle(caption), style, *console);
   if ((style & 0x0F) == kButtonsAbortRetryIgnore) {
     const int result = ShowAbortRetryIgnore(message, CaptionOrTitle(caption), IconFlag(style));
     RefreshScreen();
@@ -104,11 +144,20 @@ int ShowWxMessageBox(ustring_view text, ustring_view caption, int style) {
   }
 }
 
-ustring ShowWxInputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) {
+ustring ShowWxInputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText,
+                       ConsoleBoxes* console) {
   ustring answer;
   {
     wxTextEntryDialog dialog(nullptr, ToWx(ReplaceAll(prompt, kCRLF, u"\n")),
                              CaptionOrTitle(caption), ToWx(defaultText));
+    if (console) {
+      return AnswerAtConsole(dialog, [&] {
+        ustring typed = console->InputBox(prompt);
+        // The box shows what was answered before it closes, as if it had been typed.
+        dialog.SetValue(ToWx(typed));
+        return typed;
+      });
+    }
     if (dialog.ShowModal() == wxID_OK) answer = FromWx(dialog.GetValue());
   }
   RefreshScreen();

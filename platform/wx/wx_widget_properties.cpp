@@ -21,6 +21,7 @@
 
 // GTK's own call, from the toolkit under wx (its headers are not part of wx's).
 extern "C" void gtk_widget_set_opacity(void* widget, double opacity);
+extern "C" int gtk_widget_get_visible(void* widget);
 
 namespace wagora::platform {
 
@@ -117,7 +118,9 @@ void WxWidgets::ApplyCaption(WxWidget& w) {
   }
   auto* control = static_cast<wxControl*>(w.window);
   if (w.kind != K::kLabel) {
-    control->SetLabelText(caption);
+    // A new control is given its kind's caption, which it was made with; setting a GTK label
+    // again lays the widget out again for nothing.
+    if (control->GetLabelText() != caption) control->SetLabelText(caption);
     return;
   }
   if (KeptBool(w, P::kAccessKey)) {
@@ -184,7 +187,11 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       value = native->GetClientSize().y;
       return PropertyResult::kOk;
     case P::kVisible:
-      value = native->IsShown();
+      // A window is asked of GTK itself: wx marks a window shown when the desktop reports it
+      // mapped, and a report that arrives after the window was hidden again would make a hidden
+      // window read as shown.
+      value = w.kind == K::kWindow ? gtk_widget_get_visible(native->GetHandle()) != 0
+                                   : native->IsShown();
       return PropertyResult::kOk;
     case P::kFocused:
       value = focus_ == id;
@@ -312,6 +319,11 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       return PropertyResult::kOk;
     }
     case P::kVisible:
+      // wx may hold a window as shown that GTK has hidden (see the reading above): it is told
+      // the truth first, or it would take showing the window for no change.
+      if (w.kind == K::kWindow &&
+          native->IsShown() != (gtk_widget_get_visible(native->GetHandle()) != 0))
+        native->Show(!native->IsShown());
       if (w.kind == K::kWindow && !flag) EndModalOf(id);
       if (w.kind == K::kWindow && flag &&
           KeptInt(w, P::kWindowStyle) == static_cast<int>(WindowStyle::kFullScreen)) {

@@ -8,11 +8,13 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console_boxes.h"
 #include "platform/wx/wx_compact_style.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
@@ -25,6 +27,9 @@ namespace {
 // A pump returns even when handlers keep queueing new work (an idle handler asking for
 // more, a timer due again at once); what is left waits for the next pump.
 constexpr int kMaxDispatchesPerPump = 10000;
+// The least time between two pumps' idle times; shorter than a wait's poll interval, so that
+// every pass of a wait still gives it.
+constexpr std::chrono::milliseconds kIdleInterval{8};
 
 // The wxApp of the runtime. wx never runs its own main loop: the engine drives the
 // program and asks for pending events to be delivered between statements.
@@ -88,17 +93,21 @@ class WxWindowSystem : public WindowSystem {
   }
 
   int MessageBox(ustring_view text, ustring_view caption, int style) override {
-    return ShowWxMessageBox(text, caption, style);
+    return ShowWxMessageBox(text, caption, style, console_.get());
   }
 
   ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override {
-    return ShowWxInputBox(prompt, caption, defaultText);
+    return ShowWxInputBox(prompt, caption, defaultText, console_.get());
   }
 
   DialogOutcome OpenFileDialog(ustring_view title, ustring_view filter, ustring_view initialFolder,
                                ustring& fileName) override {
+    // At the console a path is asked for by the input box the caller falls back to.
+    if (console_) return DialogOutcome::kFailed;
     return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
   }
+
+  void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
 
   void PumpEvents() override {
     widgets_->ApplyPending();
@@ -113,10 +122,17 @@ class WxWindowSystem : public WindowSystem {
       if (!active->Dispatch()) break;
     }
     if (wxTheApp) {
-      // Events posted with QueueEvent or CallAfter, and windows whose deletion waits
-      // for the loop to be idle.
+      // Events posted with QueueEvent or CallAfter.
       wxTheApp->ProcessPendingEvents();
-      active->ProcessIdle();
+      // Idle time (windows whose deletion waits for it, the tab order of new controls) visits
+      // every window, and a loop of the script pumps at every turn: a loop that makes a thousand
+      // buttons would visit a million. Like a toolkit's own loop, which goes idle only now and
+      // then while busy, the pump gives idle time at most once an interval.
+      const auto now = std::chrono::steady_clock::now();
+      if (now - lastIdle_ >= kIdleInterval) {
+        lastIdle_ = now;
+        active->ProcessIdle();
+      }
     }
   }
 
@@ -167,6 +183,9 @@ class WxWindowSystem : public WindowSystem {
  private:
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
+  std::chrono::steady_clock::time_point lastIdle_;
+  // Set when the boxes are answered at the console (a run driven by an events file).
+  std::unique_ptr<ConsoleBoxes> console_;
   int cursor_ = kCursorDefault;
 };
 

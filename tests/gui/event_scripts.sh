@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The script tests of windows driven by an events file, run again against the wx backend on a
-# private display: real windows must run the same procedures in the same order as the headless
-# backend. A real message box would wait for a person, so each message the script shows is
-# appended to a file instead, and that file must read as the expected output.
+# Every script test of windows run again against the wx backend on a private display, exactly as
+# tests/run_script_test.sh runs it headless: the same script, events file (case.events), standard
+# input (case.in), arguments (case.args), expected output (case.out) and exit status
+# (case.status). Real windows must run the same procedures in the same order and give the same
+# output. A run driven by an events file answers its boxes from standard input while each box is
+# on the screen; a case without events gets an empty events file, which drives nothing but the
+# boxes.
 set -u
 wagoto=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
@@ -10,18 +13,30 @@ source "$source_dir/tests/lib/common.sh"
 make_scratch_folder
 
 start_private_display || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+export WAGOTO_DRY_SYSTEM=1
+: > "$work/none.events"
 
-for events in "$source_dir"/tests/scripts/gui/*.events; do
-  base=${events%.events}
+for script in "$source_dir"/tests/scripts/gui/*.wgt; do
+  base=${script%.wgt}
+  [ -f "$base.out" ] || continue
   name=$(basename "$base")
-  sed 's/」を表示$/」を「trace.txt」へ追加保存/' "$base.wgt" > "$work/$name.wgt"
-  rm -f "$work/trace.txt"
-  (cd "$work" && timeout 30 "$wagoto" --events "$events" "$name.wgt") > "$work/err" 2>&1 < /dev/null
+  events="$work/none.events"
+  [ -f "$base.events" ] && events="$base.events"
+  input=/dev/null
+  [ -f "$base.in" ] && input="$base.in"
+  args=()
+  [ -f "$base.args" ] && mapfile -t args < "$base.args"
+  want_status=0
+  [ -f "$base.status" ] && want_status=$(tr -d '[:space:]' < "$base.status")
+  # Each case gets a settings store of its own, as headless.
+  export XDG_CONFIG_HOME="$work/config-$name" XDG_DATA_HOME="$work/data-$name"
+  got=$(cd "$(dirname "$script")" &&
+    timeout 30 "$wagoto" --events "$events" "$name.wgt" "${args[@]}" < "$input" 2>&1)
   status=$?
-  got=$( [ -f "$work/trace.txt" ] && iconv -f CP932 -t UTF-8 "$work/trace.txt" | tr -d '\r')
-  # Lines the headless run writes to standard error about the events file are not messages.
-  want=$(grep -v '^wagoto: ' "$base.out")
-  expect "$name (status $status)" "$want" "$got"
-  [ "$status" = 0 ] || { echo "exit status $status"; cat "$work/err"; failures=$((failures + 1)); }
+  expect "$name" "$(cat "$base.out")" "$got"
+  if [ "$status" != "$want_status" ]; then
+    echo "FAIL $name: exit status $status, expected $want_status"
+    failures=$((failures + 1))
+  fi
 done
 [ "$failures" = 0 ]

@@ -100,21 +100,15 @@ TEST_F(EventPassTest, WaitGoesOnWhileWindowsCanRaiseEvents) {
   EXPECT_EQ(steps, "W WCS WCS WCS");
 }
 
-TEST_F(EventPassTest, WaitTakesDeliveredEventsWithoutPausing) {
-  // Each pass of 待機 sleeps between passes, unless its source delivered something: a long file
-  // of scripted events then passes at the script's speed, not at one event per pause. 400
-  // events at the 20 ms pause would take eight seconds.
-  SetEventSource(EventSource::kScriptedEvents, {[] {
-                                                  DeliverScripted();
-                                                  SourceDelivered();
-                                                },
-                                                ScriptedLeft});
-  scriptedLeft = 400;
+TEST_F(EventPassTest, WaitRunsPassesBackToBackWhileScriptedEventsAreDue) {
+  // Between its passes a wait sleeps a poll interval (tens of milliseconds); 500 scripted events
+  // would take at least ten seconds if it slept before each of them.
+  SetEventSource(EventSource::kScriptedEvents, {DeliverScripted, ScriptedLeft, ScriptedLeft});
+  scriptedLeft = 500;
   const auto start = std::chrono::steady_clock::now();
   RunScript("待機");
-  const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_EQ(scriptedLeft, 0);
-  EXPECT_LT(elapsed, std::chrono::seconds(3));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
 
 }  // namespace
