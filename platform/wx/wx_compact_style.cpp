@@ -1,6 +1,7 @@
 // A style sheet of the application for GTK: the theme's check and radio indicators with their
 // padding take some ten pixels more than the controls' sizes that scripts are written for, which
-// cut the end off a caption such as チェック or オプション.
+// cut the end off a caption such as チェック or オプション, and its padding of drop-down lists
+// cuts their text in half.
 #include "platform/wx/wx_compact_style.h"
 
 // The few GTK calls this needs; wx does not offer style sheets of its own.
@@ -22,7 +23,10 @@ constexpr char kStyle[] =
     "checkbutton, radiobutton { padding-left: 0; padding-right: 0; }\n"
     "checkbutton check, radiobutton radio {\n"
     "  min-width: 13px; min-height: 13px; margin-left: 0; margin-right: 0; }\n"
-    "checkbutton label, radiobutton label { margin-left: 3px; margin-right: 0; }\n";
+    "checkbutton label, radiobutton label { margin-left: 3px; margin-right: 0; }\n"
+    // Drop-down lists are 20 pixels high by default: the theme's padding would cut their text.
+    "combobox button, combobox entry { min-height: 0; padding-top: 0; padding-bottom: 0; }\n"
+    "combobox button { min-width: 0; padding-left: 3px; padding-right: 3px; }\n";
 
 }  // namespace
 
