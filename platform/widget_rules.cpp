@@ -218,6 +218,10 @@ bool KindHasItems(WidgetKind kind) {
   return (kLists & KindBit(kind)) != 0;
 }
 
+bool TakesFocusOnPress(WidgetKind kind) {
+  return (kFocusable & KindBit(kind)) != 0;
+}
+
 bool IsContainer(WidgetKind kind) {
   return kind == K::kWindow || kind == K::kFrame || kind == K::kPicture;
 }

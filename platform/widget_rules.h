@@ -16,6 +16,8 @@ bool KindHasProperty(WidgetKind kind, WidgetProperty property);
 bool IsReadOnly(WidgetProperty property);
 // Whether a kind keeps rows (InsertItem and the other row calls).
 bool KindHasItems(WidgetKind kind);
+// Whether pressing a mouse button on a control of the kind gives it the keyboard focus.
+bool TakesFocusOnPress(WidgetKind kind);
 // Whether a kind may hold controls.
 bool IsContainer(WidgetKind kind);
 

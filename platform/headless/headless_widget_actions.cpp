@@ -40,7 +40,14 @@ bool HeadlessWidgets::Reachable(WidgetId widget) {
   return modal_ == kNoWidget || top == modal_;
 }
 
+bool HeadlessWidgets::PressFocus(WidgetId widget) {
+  // A press gives the control the focus before the press itself is told, as on the desktop.
+  if (TakesFocusOnPress(Find(widget)->kind)) Focus(widget);
+  return Find(widget) != nullptr;
+}
+
 void HeadlessWidgets::ClickSteps(WidgetId widget, bool toggles) {
+  if (!PressFocus(widget)) return;
   Widget* w = Find(widget);
   const int x = Int(*w, P::kWidth) / 2;
   const int y = Int(*w, P::kHeight) / 2;
@@ -74,6 +81,7 @@ bool HeadlessWidgets::SimulateDoubleClick(WidgetId widget) {
 
 bool HeadlessWidgets::SimulateRightClick(WidgetId widget) {
   if (!Reachable(widget)) return false;
+  if (!PressFocus(widget)) return true;
   Widget* w = Find(widget);
   const int x = Int(*w, P::kWidth) / 2;
   const int y = Int(*w, P::kHeight) / 2;

@@ -103,6 +103,8 @@ class HeadlessWidgets : public WidgetService {
   // Raises one event; false when the widget is gone afterwards, which ends the action.
   bool Raise(WidgetEvent event);
   bool RaiseMouse(WidgetEventKind kind, WidgetId widget, int button, int x, int y);
+  // A press's focus move; false when the widget is gone afterwards.
+  bool PressFocus(WidgetId widget);
   void ClickSteps(WidgetId widget, bool toggles);
   void TypeCharacter(WidgetId widget, char32_t character);
   int64_t Now() const;

@@ -53,7 +53,14 @@ void WxWidgets::SendMouse(wxWindow* window, wxEventType type, int x, int y, int 
   window->GetEventHandler()->ProcessEvent(mouse);
 }
 
+bool WxWidgets::PressFocus(WidgetId widget) {
+  // A press gives the control the focus before the press itself is told, as on the desktop.
+  if (TakesFocusOnPress(widgets_[widget].kind)) Focus(widget);
+  return Exists(widget);
+}
+
 bool WxWidgets::ClickSteps(WidgetId widget) {
+  if (!PressFocus(widget)) return false;
   wxWindow* native = widgets_[widget].window;
   const wxSize size = native->GetSize();
   SendMouse(native, wxEVT_LEFT_DOWN, size.x / 2, size.y / 2, kMouseLeft);
@@ -110,6 +117,7 @@ bool WxWidgets::SimulateDoubleClick(WidgetId widget) {
 
 bool WxWidgets::SimulateRightClick(WidgetId widget) {
   if (!Reachable(widget)) return false;
+  if (!PressFocus(widget)) return true;
   wxWindow* native = widgets_[widget].window;
   const wxSize size = native->GetSize();
   SendMouse(native, wxEVT_RIGHT_DOWN, size.x / 2, size.y / 2, kMouseRight);

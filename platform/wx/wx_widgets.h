@@ -129,6 +129,8 @@ class WxWidgets : public WidgetService {
   void OnFocus(WidgetId id, bool got);
   bool Reachable(WidgetId widget);
   void SendMouse(wxWindow* window, wxEventType type, int x, int y, int button);
+  // A press's focus move; false when the widget is gone afterwards.
+  bool PressFocus(WidgetId widget);
   bool ClickSteps(WidgetId widget);
   void EndModalOf(WidgetId window);
   PropertyResult SetNative(WidgetId id, WxWidget& w, WidgetProperty property,

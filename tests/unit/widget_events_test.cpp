@@ -52,29 +52,29 @@ struct ActionCase {
 
 const std::vector<ActionCase>& ActionCases() {
   static const std::vector<ActionCase> cases = {
-      {"click on a button: press, release, click",
+      {"click on a button: focus, press, release, click",
        WidgetKind::kButton,
        nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 32,12", "mouseup # 1 32,12", "click #"},
+       {"focusgot #", "mousedown # 1 32,12", "mouseup # 1 32,12", "click #"},
        nullptr},
       {"click on a check box toggles it before the click",
        WidgetKind::kCheck,
        nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
+       {"focusgot #", "mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 1); }},
       {"click on a grey check box turns it off",
        WidgetKind::kCheck,
        [](WidgetService& ui, WidgetId id) { ui.Set(id, WidgetProperty::kValue, 2); },
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
+       {"focusgot #", "mousedown # 1 32,9", "mouseup # 1 32,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 0); }},
       {"click on an option chooses it",
        WidgetKind::kOption,
        nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateClick(id); },
-       {"mousedown # 1 36,9", "mouseup # 1 36,9", "click #"},
+       {"focusgot #", "mousedown # 1 36,9", "mouseup # 1 36,9", "click #"},
        [](WidgetService& ui, WidgetId id) { EXPECT_EQ(IntOf(ui, id, WidgetProperty::kValue), 1); }},
       {"click on a label: the release is the click",
        WidgetKind::kLabel,
@@ -86,14 +86,14 @@ const std::vector<ActionCase>& ActionCases() {
        WidgetKind::kPicture,
        nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateDoubleClick(id); },
-       {"mousedown # 1 32,24", "mouseup # 1 32,24", "click #", "mousedown # 1 32,24", "dblclick #",
-        "mouseup # 1 32,24"},
+       {"focusgot #", "mousedown # 1 32,24", "mouseup # 1 32,24", "click #", "mousedown # 1 32,24",
+        "dblclick #", "mouseup # 1 32,24"},
        nullptr},
       {"right click on a button: no click",
        WidgetKind::kButton,
        nullptr,
        [](WidgetService& ui, WidgetId id) { return ui.SimulateRightClick(id); },
-       {"mousedown # 2 32,12", "mouseup # 2 32,12"},
+       {"focusgot #", "mousedown # 2 32,12", "mouseup # 2 32,12"},
        nullptr},
       {"one mouse action at the given point",
        WidgetKind::kImage,
@@ -319,7 +319,8 @@ TEST_P(WidgetBackendTest, AnActionEndsWhenItsProcedureRemovesTheWidget) {
     if (event.kind == WidgetEventKind::kMouseDown) ui->Destroy(button);
   };
   EXPECT_TRUE(ui->SimulateClick(button));
-  EXPECT_EQ(sink.lines, std::vector<std::string>{Format("mousedown # 1 32,12", button)});
+  EXPECT_EQ(sink.lines, (std::vector<std::string>{Format("focusgot #", button),
+                                                  Format("mousedown # 1 32,12", button)}));
   EXPECT_FALSE(ui->Exists(button));
 }
 

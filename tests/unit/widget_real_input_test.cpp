@@ -61,7 +61,12 @@ TEST_P(RealInputTest, MatchesTheSimulatedActions) {
     PumpBackend(GetParam(), 100);
     sink.lines.clear();
     c.simulate(id);
-    const std::vector<std::string> simulated = sink.lines;
+    // Focus moves are compared by neither side: on a desktop without a window manager the real
+    // focus follows the pointer only when the window is active.
+    std::vector<std::string> simulated;
+    for (const std::string& line : sink.lines) {
+      if (line.rfind("focus", 0) != 0) simulated.push_back(line);
+    }
     sink.lines.clear();
     const int x =
         Read(*ui, window, WidgetProperty::kX) + 40 + Read(*ui, id, WidgetProperty::kWidth) / 2;
