@@ -75,6 +75,9 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
 }
 
 bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
+  // Every assignment asks first: the target of a property always holds の (この幅 too), so the
+  // names of variables leave at once.
+  if (pathText.find(u'の') == ustring_view::npos) return false;
   if (WriteTimerProperty(pathText, rawValue)) return true;
   if (!MayNameObject(pathText)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(pathText, true);
