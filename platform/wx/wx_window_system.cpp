@@ -32,8 +32,8 @@ constexpr int kMaxDispatchesPerPump = 10000;
 constexpr std::chrono::milliseconds kIdleInterval{8};
 // After a pump, the script runs for this many times as long as the pump took before the next one
 // dispatches, but never longer than the gap below.
-constexpr int kPumpBackOff = 4;
-constexpr std::chrono::milliseconds kMaxPumpGap{100};
+constexpr int kPumpBackOff = 8;
+constexpr std::chrono::milliseconds kMaxPumpGap{250};
 
 // The wxApp of the runtime. wx never runs its own main loop: the engine drives the
 // program and asks for pending events to be delivered between statements.
