@@ -96,11 +96,15 @@ class WxWindowSystem : public WindowSystem {
     gRunning = false;
   }
 
+  // A box runs a loop of its own that paints the windows behind it, and the desktop reads their
+  // titles: both see the captions the script has written, which a pump may not have given yet.
   int MessageBox(ustring_view text, ustring_view caption, int style) override {
+    widgets_->ApplyPending();
     return ShowWxMessageBox(text, caption, style, console_.get());
   }
 
   ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override {
+    widgets_->ApplyPending();
     return ShowWxInputBox(prompt, caption, defaultText, console_.get());
   }
 
@@ -108,6 +112,7 @@ class WxWindowSystem : public WindowSystem {
                                ustring& fileName) override {
     // At the console a path is asked for by the input box the caller falls back to.
     if (console_) return DialogOutcome::kFailed;
+    widgets_->ApplyPending();
     return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
   }
 
@@ -181,18 +186,22 @@ class WxWindowSystem : public WindowSystem {
   bool SetClipboardText(ustring_view text) override { return WxSetClipboardText(text); }
   bool IsKeyDown(int virtualKey) const override { return WxIsKeyDown(virtualKey); }
   std::vector<ustring> TopLevelWindowTitles() override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop ? desktop->TopLevelTitles() : std::vector<ustring>();
   }
   ustring ActiveWindowTitle() override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop ? desktop->ActiveTitle() : ustring();
   }
   bool ActivateWindow(ustring_view title, int64_t processId) override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop && desktop->Activate(title, processId);
   }
   bool SendKeys(const std::vector<KeyStroke>& keys) override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop && desktop->SendKeys(keys);
   }
