@@ -22,6 +22,10 @@
 // GTK's own call, from the toolkit under wx (its headers are not part of wx's).
 extern "C" void gtk_widget_set_opacity(void* widget, double opacity);
 extern "C" int gtk_widget_get_visible(void* widget);
+extern "C" void* gtk_bin_get_child(void* bin);
+extern "C" unsigned long gtk_label_get_type();
+extern "C" int g_type_check_instance_is_a(void* instance, unsigned long type);
+extern "C" void gtk_label_set_text(void* label, const char* text);
 
 namespace wagora::platform {
 
@@ -61,6 +65,18 @@ long AlignmentStyle(K kind, int alignment) {
                             : wxALIGN_LEFT;
   }
   return alignment == 1 ? wxTE_RIGHT : alignment == 2 ? wxTE_CENTRE : wxTE_LEFT;
+}
+
+// GTK replaces a button's inner widgets whenever its caption is set, and lays them out and styles
+// them anew. A button that shows only text has a plain label inside, which takes a new text for
+// far less; false when the button holds something else (a picture beside its caption).
+bool SetButtonText(wxControl* button, const wxString& caption) {
+  void* inner = gtk_bin_get_child(button->GetHandle());
+  if (!inner || !g_type_check_instance_is_a(inner, gtk_label_get_type())) return false;
+  // wx keeps the caption for its own reading as SetLabelText would.
+  button->wxControlBase::SetLabel(wxControl::EscapeMnemonics(caption));
+  gtk_label_set_text(inner, caption.utf8_str());
+  return true;
 }
 
 }  // namespace
@@ -120,7 +136,8 @@ void WxWidgets::ApplyCaption(WxWidget& w) {
   if (w.kind != K::kLabel) {
     // A new control is given its kind's caption, which it was made with; setting a GTK label
     // again lays the widget out again for nothing.
-    if (control->GetLabelText() != caption) control->SetLabelText(caption);
+    if (control->GetLabelText() == caption) return;
+    if (w.kind != K::kButton || !SetButtonText(control, caption)) control->SetLabelText(caption);
     return;
   }
   if (KeptBool(w, P::kAccessKey)) {

@@ -30,6 +30,10 @@ constexpr int kMaxDispatchesPerPump = 10000;
 // The least time between two pumps' idle times; shorter than a wait's poll interval, so that
 // every pass of a wait still gives it.
 constexpr std::chrono::milliseconds kIdleInterval{8};
+// After a pump, the script runs for this many times as long as the pump took before the next one
+// dispatches, but never longer than the gap below.
+constexpr int kPumpBackOff = 8;
+constexpr std::chrono::milliseconds kMaxPumpGap{250};
 
 // The wxApp of the runtime. wx never runs its own main loop: the engine drives the
 // program and asks for pending events to be delivered between statements.
@@ -92,11 +96,15 @@ class WxWindowSystem : public WindowSystem {
     gRunning = false;
   }
 
+  // A box runs a loop of its own that paints the windows behind it, and the desktop reads their
+  // titles: both see the captions the script has written, which a pump may not have given yet.
   int MessageBox(ustring_view text, ustring_view caption, int style) override {
+    widgets_->ApplyPending();
     return ShowWxMessageBox(text, caption, style, console_.get());
   }
 
   ustring InputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText) override {
+    widgets_->ApplyPending();
     return ShowWxInputBox(prompt, caption, defaultText, console_.get());
   }
 
@@ -104,19 +112,32 @@ class WxWindowSystem : public WindowSystem {
                                ustring& fileName) override {
     // At the console a path is asked for by the input box the caller falls back to.
     if (console_) return DialogOutcome::kFailed;
+    widgets_->ApplyPending();
     return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
   }
 
   void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
 
   void PumpEvents() override {
-    widgets_->ApplyPending();
+    // A pump that painted a window full of controls may have taken far longer than the script's
+    // statements between two pumps; the next one waits a multiple of that time, so that a script
+    // busy changing many controls spends most of its time running rather than repainting them.
+    // The wait is short whenever there was little to do, so input and timers keep their pace.
+    const auto start = std::chrono::steady_clock::now();
+    if (start < nextPump_) return;
     // A modal dialog runs a loop of its own; when the pump is reached from a handler
     // running inside it, that loop stays the one that dispatches.
     wxEventLoopBase* active = wxEventLoopBase::GetActive();
     if (!active) {
       wxEventLoopBase::SetActive(loop_);
       active = loop_;
+    }
+    const bool idleDue = wxTheApp && start - lastIdle_ >= kIdleInterval;
+    // The toolkit paints and handles input only in what this pump dispatches. Captions and
+    // fonts written since the last pump reach the native widgets just before it does, and no
+    // sooner: a script that writes a caption many times between two paints costs one change.
+    if (idleDue || active->Pending() || (wxTheApp && wxTheApp->HasPendingEvents())) {
+      widgets_->ApplyPending();
     }
     for (int i = 0; i < kMaxDispatchesPerPump && active->Pending(); ++i) {
       if (!active->Dispatch()) break;
@@ -128,12 +149,14 @@ class WxWindowSystem : public WindowSystem {
       // every window, and a loop of the script pumps at every turn: a loop that makes a thousand
       // buttons would visit a million. Like a toolkit's own loop, which goes idle only now and
       // then while busy, the pump gives idle time at most once an interval.
-      const auto now = std::chrono::steady_clock::now();
-      if (now - lastIdle_ >= kIdleInterval) {
-        lastIdle_ = now;
+      if (idleDue) {
+        lastIdle_ = start;
         active->ProcessIdle();
       }
     }
+    const auto end = std::chrono::steady_clock::now();
+    nextPump_ = end + std::min<std::chrono::steady_clock::duration>((end - start) * kPumpBackOff,
+                                                                    kMaxPumpGap);
   }
 
   void SetApplicationTitle(ustring_view title) override {
@@ -163,18 +186,22 @@ class WxWindowSystem : public WindowSystem {
   bool SetClipboardText(ustring_view text) override { return WxSetClipboardText(text); }
   bool IsKeyDown(int virtualKey) const override { return WxIsKeyDown(virtualKey); }
   std::vector<ustring> TopLevelWindowTitles() override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop ? desktop->TopLevelTitles() : std::vector<ustring>();
   }
   ustring ActiveWindowTitle() override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop ? desktop->ActiveTitle() : ustring();
   }
   bool ActivateWindow(ustring_view title, int64_t processId) override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop && desktop->Activate(title, processId);
   }
   bool SendKeys(const std::vector<KeyStroke>& keys) override {
+    widgets_->ApplyPending();
     X11Desktop* desktop = WxX11Desktop();
     return desktop && desktop->SendKeys(keys);
   }
@@ -184,6 +211,7 @@ class WxWindowSystem : public WindowSystem {
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
   std::chrono::steady_clock::time_point lastIdle_;
+  std::chrono::steady_clock::time_point nextPump_;
   // Set when the boxes are answered at the console (a run driven by an events file).
   std::unique_ptr<ConsoleBoxes> console_;
   int cursor_ = kCursorDefault;
