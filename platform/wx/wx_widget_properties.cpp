@@ -113,6 +113,18 @@ void WxWidgets::Defer(WidgetId id, WxWidget& w, int change) {
   w.pending |= change;
 }
 
+// Moving and sizing a control makes GTK lay its window out again; a script that places its
+// controls one property at a time gives each control its place once, at the next pump.
+wxRect WxWidgets::GeometryOf(const WxWidget& w) const {
+  return (w.pending & kGeometryChanged) ? w.rect : w.window->GetRect();
+}
+
+void WxWidgets::FlushGeometry(WxWidget& w) {
+  if (!(w.pending & kGeometryChanged)) return;
+  w.pending &= ~kGeometryChanged;
+  w.window->SetSize(w.rect);
+}
+
 void WxWidgets::ApplyPending() {
   std::vector<WidgetId> pending;
   pending.swap(pending_);
@@ -121,6 +133,7 @@ void WxWidgets::ApplyPending() {
     if (!w) continue;
     const int change = w->pending;
     w->pending = 0;
+    if (change & kGeometryChanged) w->window->SetSize(w->rect);
     if (change & kFontChanged) ApplyFont(*w);
     if (change & kCaptionChanged) ApplyCaption(*w);
   }
@@ -186,22 +199,22 @@ PropertyResult WxWidgets::GetNative(WidgetId id, WxWidget& w, WidgetProperty pro
       }
       return PropertyResult::kOk;
     case P::kX:
-      value = native->GetPosition().x;
+      value = GeometryOf(w).x;
       return PropertyResult::kOk;
     case P::kY:
-      value = native->GetPosition().y;
+      value = GeometryOf(w).y;
       return PropertyResult::kOk;
     case P::kWidth:
-      value = native->GetSize().x;
+      value = GeometryOf(w).width;
       return PropertyResult::kOk;
     case P::kHeight:
-      value = native->GetSize().y;
+      value = GeometryOf(w).height;
       return PropertyResult::kOk;
     case P::kClientWidth:
-      value = native->GetClientSize().x;
+      value = w.kind == K::kWindow ? native->GetClientSize().x : GeometryOf(w).width;
       return PropertyResult::kOk;
     case P::kClientHeight:
-      value = native->GetClientSize().y;
+      value = w.kind == K::kWindow ? native->GetClientSize().y : GeometryOf(w).height;
       return PropertyResult::kOk;
     case P::kVisible:
       // A window is asked of GTK itself: wx marks a window shown when the desktop reports it
@@ -289,6 +302,23 @@ PropertyResult WxWidgets::SetNative(WidgetId id, WxWidget& w, WidgetProperty pro
   auto* items = dynamic_cast<wxItemContainer*>(native);
   const int number = std::holds_alternative<int>(v) ? std::get<int>(v) : 0;
   const bool flag = std::holds_alternative<bool>(v) && std::get<bool>(v);
+  if (w.kind != K::kWindow) {
+    const bool geometry =
+        property == P::kX || property == P::kY || property == P::kWidth || property == P::kHeight;
+    if (!geometry) {
+      // Anything else may measure or place by the native size: it gets the pending one first.
+      FlushGeometry(w);
+    } else {
+      wxRect rect = GeometryOf(w);
+      (property == P::kX       ? rect.x
+       : property == P::kY     ? rect.y
+       : property == P::kWidth ? rect.width
+                               : rect.height) = number;
+      w.rect = rect;
+      Defer(id, w, kGeometryChanged);
+      return PropertyResult::kOk;
+    }
+  }
   switch (property) {
     case P::kText: {
       const wxString wx = ToWx(std::get<ustring>(v));

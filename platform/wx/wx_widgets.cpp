@@ -185,6 +185,7 @@ bool WxWidgets::Reparent(WidgetId widget, WidgetId container) {
   for (WidgetId up = container; up != kNoWidget; up = ParentOf(up)) {
     if (up == widget) return false;
   }
+  FlushGeometry(*w);
   const wxPoint at = w->window->GetPosition();
   if (!w->window->Reparent(to->window)) return false;
   w->window->Move(at);

@@ -30,6 +30,7 @@ struct WxWidget {
   bool pressed = false;        // a left button went down on it and has not come up yet
   bool afterDoubleClick = false;
   int pending = 0;      // changes not yet given to the native widget (WxWidgets::ApplyPending)
+  wxRect rect;          // a control's position and size while they are pending
   wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
   wxPoint reportedPosition;
 };
@@ -104,6 +105,10 @@ class WxWidgets : public WidgetService {
   bool AnyTimerOn() const;
   // Gives the native widgets the captions and fonts written since the last time.
   void ApplyPending();
+  // A control's position and size as the script last wrote them; gives pending ones to the
+  // native widget.
+  wxRect GeometryOf(const WxWidget& w) const;
+  void FlushGeometry(WxWidget& w);
   // A timer's tick, from its wxTimer.
   void Tick(TimerId timer);
 
@@ -138,6 +143,7 @@ class WxWidgets : public WidgetService {
   PropertyResult GetNative(WidgetId id, WxWidget& w, WidgetProperty property, PropertyValue& value);
   static constexpr int kCaptionChanged = 1;
   static constexpr int kFontChanged = 2;
+  static constexpr int kGeometryChanged = 4;
   void Defer(WidgetId id, WxWidget& w, int change);
   void ApplyFont(WxWidget& w);
   // Gives the kept caption to the native widget; a label that fits its caption is sized to it.
