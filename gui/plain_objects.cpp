@@ -109,12 +109,12 @@ class DriveObject final : public PlainObject {
 };
 
 // A drive letter alone, or with ":" or ":\": its place among the mount points, counted from C.
-std::optional<size_t> LetterIndex(ustring_view spec) {
-  if (spec.empty() || spec.size() > 3) return std::nullopt;
-  char16_t letter = spec[0];
+std::optional<size_t> LetterIndex(ustring_view written) {
+  if (written.empty() || written.size() > 3) return std::nullopt;
+  char16_t letter = written[0];
   if (letter >= u'a' && letter <= u'z') letter = static_cast<char16_t>(letter - u'a' + u'A');
   if (letter < u'C' || letter > u'Z') return std::nullopt;
-  const ustring_view rest = spec.substr(1);
+  const ustring_view rest = written.substr(1);
   if (!rest.empty() && rest != u":" && rest != u":\\" && rest != u":/") return std::nullopt;
   return static_cast<size_t>(letter - u'C');
 }
@@ -125,14 +125,14 @@ std::shared_ptr<PlainObject> MakeExtensionObject(ustring_view name) {
   return std::make_shared<ExtensionObject>(name);
 }
 
-std::shared_ptr<PlainObject> MakeDriveObject(ustring_view name, ustring_view spec) {
+std::shared_ptr<PlainObject> MakeDriveObject(ustring_view name, ustring_view written) {
   std::string path;
-  if (const std::optional<size_t> index = LetterIndex(spec)) {
+  if (const std::optional<size_t> index = LetterIndex(written)) {
     const std::vector<std::string> points = platform::MountPoints();
     if (*index >= points.size()) return nullptr;
     path = points[*index];
-  } else if (!spec.empty() && (spec[0] == u'/' || spec[0] == u'\\')) {
-    path = ToUtf8(spec);
+  } else if (!written.empty() && (written[0] == u'/' || written[0] == u'\\')) {
+    path = ToUtf8(written);
     for (char& c : path) {
       if (c == '\\') c = '/';
     }

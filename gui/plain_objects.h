@@ -28,9 +28,9 @@ class PlainObject {
 // 拡張オブジェクト: a bridge without a plug-in, named `name`.
 std::shared_ptr<PlainObject> MakeExtensionObject(ustring_view name);
 
-// The drive that `spec` names (the evaluated rest of ドライブ…): a path inside it, or a letter
+// The drive that `written` names (the evaluated rest of ドライブ…): a path inside it, or a letter
 // with an optional ":" and "\" (C is the first mount point "/", D the second, and so on, as
 // ドライブ検索 counts them). Null when there is no such drive.
-std::shared_ptr<PlainObject> MakeDriveObject(ustring_view name, ustring_view spec);
+std::shared_ptr<PlainObject> MakeDriveObject(ustring_view name, ustring_view written);
 
 }  // namespace wagora::gui

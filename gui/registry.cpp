@@ -163,8 +163,8 @@ ObjectRef FindSpecial(const ustring& name, const ustring& key) {
     return {};
   }
   if (StartsWith(name, kDriveWord) && !KindOfName(name)) {
-    const ustring spec = NameKey(EvaluateCopy(TrimAllBlanks(name.substr(kDriveWord.size()))));
-    if (auto drive = MakeDriveObject(name, spec)) return {nullptr, kNoWidget, std::move(drive)};
+    const ustring written = NameKey(EvaluateCopy(TrimAllBlanks(name.substr(kDriveWord.size()))));
+    if (auto drive = MakeDriveObject(name, written)) return {nullptr, kNoWidget, std::move(drive)};
     return {};
   }
   GuiWindow& window = CurrentWindow();
