@@ -15,10 +15,6 @@ std::vector<std::span<const EventRow>>& Registered() {
 }  // namespace
 
 void RegisterEventRows(std::span<const EventRow> rows) {
-  // Installing the GUI twice (a second engine in one process) registers nothing twice.
-  for (const std::span<const EventRow> family : Registered()) {
-    if (family.data() == rows.data()) return;
-  }
   Registered().push_back(rows);
 }
 

@@ -33,7 +33,7 @@ struct EventRow {
   uint8_t rules = kRuleNone;
 };
 
-// Adds a family's rows after those registered before.
+// Adds a family's rows after those registered before, once per process.
 void RegisterEventRows(std::span<const EventRow> rows);
 
 // Calls `visit` with every row for the event and kind, in registration order; `visit` answers

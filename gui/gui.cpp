@@ -137,10 +137,16 @@ ObjectCommandHooks PluginCommandHooks() {
 }
 
 void InstallGui() {
-  RegisterKinds(IntrinsicKinds());
-  RegisterIntrinsicEvents();
+  // The tables serve every engine of the process, so they are registered once; each engine's
+  // widget service gets the sink.
+  static const bool registered = [] {
+    RegisterKinds(IntrinsicKinds());
+    RegisterIntrinsicEvents();
+    InstallIntrinsicProperties();
+    return true;
+  }();
+  (void)registered;
   InstallEventSink();
-  InstallIntrinsicProperties();
 }
 
 }  // namespace wagora::gui
