@@ -98,6 +98,7 @@ int RunPackagedProgram(const std::string& exePath, int argc, char** argv) {
   const bool headless = forceHeadless && std::strcmp(forceHeadless, "1") == 0;
   SetUpLocale();
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
+  ui->EndWithProcess();
   Wgt engine(*ui);
   ComposeEngine(engine);
   std::vector<std::string> arguments;
@@ -189,6 +190,7 @@ int main(int argc, char** argv) {
     }
   }
   auto ui = platform::CreateWindowSystem(headless, argc, argv);
+  ui->EndWithProcess();
   // Nobody answers the boxes of a run that an events file drives: they are answered from
   // standard input, as headless, so that the same expected output holds in real windows.
   if (!eventsFile.empty()) ui->AnswerBoxesAtConsole();

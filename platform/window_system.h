@@ -70,6 +70,10 @@ class WindowSystem {
   // one events file give the same output in both backends; a backend with windows still shows
   // each box until it is answered.
   virtual void AnswerBoxesAtConsole() {}
+  // The process ends when this window system is destroyed: a backend may leave its windows and
+  // controls to the end of the process (the display server removes them with the connection)
+  // instead of taking them down one by one. A host that goes on after the run does not call it.
+  virtual void EndWithProcess() {}
   // Delivers every window event already queued, then returns.
   virtual void PumpEvents() = 0;
   // The caption of message and input boxes and the application's name.

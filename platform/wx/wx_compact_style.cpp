@@ -4,6 +4,11 @@
 // cuts their text in half.
 #include "platform/wx/wx_compact_style.h"
 
+#include <string>
+
+#include "platform/widget_rules.h"
+#include "platform/wx/wx_text.h"
+
 // The few GTK calls this needs; wx does not offer style sheets of its own.
 extern "C" {
 void* gtk_css_provider_new();
@@ -11,6 +16,8 @@ int gtk_css_provider_load_from_data(void* provider, const char* data, long lengt
 void* gdk_screen_get_default();
 void gtk_style_context_add_provider_for_screen(void* screen, void* provider, unsigned priority);
 void g_object_unref(void* object);
+void* gtk_settings_get_default();
+void g_object_set(void* object, const char* first, ...);
 }
 
 namespace wagora::platform {
@@ -40,6 +47,14 @@ void UseCompactIndicators() {
     gtk_style_context_add_provider_for_screen(screen, provider, kApplicationPriority);
   }
   g_object_unref(provider);
+}
+
+void UseDefaultControlFont() {
+  void* settings = gtk_settings_get_default();
+  if (!settings) return;
+  const std::string name = ToWx(kDefaultFontName).utf8_string() + " " +
+                           std::to_string(static_cast<int>(kDefaultFontSize));
+  g_object_set(settings, "gtk-font-name", name.c_str(), nullptr);
 }
 
 }  // namespace wagora::platform

@@ -113,7 +113,6 @@ WidgetId WxWidgets::Register(WidgetKind kind, WidgetId parent, wxWindow* window)
   if (kind == K::kDriveList) SelectOnly(w, 0);
   w.reportedSize = window->GetSize();
   w.reportedPosition = window->GetPosition();
-  Defer(id, w, kFontChanged);
   if (kind == K::kShape || kind == K::kLine) SetShapeLook(window, w);
   BindEvents(id, w);
   EnableDrop(id, w, std::get<bool>(w.kept[static_cast<int>(P::kAcceptsFiles)]));

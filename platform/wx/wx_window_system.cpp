@@ -49,6 +49,7 @@ class WagoraApp : public wxApp {
     wxTranslations::Set(translations);
     translations->AddStdCatalog();
     UseCompactIndicators();
+    UseDefaultControlFont();
     return true;
   }
 };
@@ -86,6 +87,13 @@ class WxWindowSystem : public WindowSystem {
   }
 
   ~WxWindowSystem() override {
+    // Deleting the native controls one by one took a tenth of a run that made a thousand
+    // buttons; at the end of the process the display server removes the windows with the
+    // connection, and nothing the script made is kept in them.
+    if (endWithProcess_) {
+      static_cast<void>(widgets_.release());
+      return;
+    }
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
     widgets_.reset();
@@ -117,6 +125,7 @@ class WxWindowSystem : public WindowSystem {
   }
 
   void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
+  void EndWithProcess() override { endWithProcess_ = true; }
 
   void PumpEvents() override {
     // A pump that painted a window full of controls may have taken far longer than the script's
@@ -215,6 +224,7 @@ class WxWindowSystem : public WindowSystem {
   // Set when the boxes are answered at the console (a run driven by an events file).
   std::unique_ptr<ConsoleBoxes> console_;
   int cursor_ = kCursorDefault;
+  bool endWithProcess_ = false;
 };
 
 }  // namespace
