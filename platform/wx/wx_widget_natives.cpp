@@ -13,6 +13,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
+
 #include "platform/widget_folders.h"
 #include "platform/widget_rules.h"
 #include "platform/wx/wx_text.h"
@@ -131,6 +133,32 @@ class NoOption : public wxRadioButton {
   }
 };
 
+// A script's window. wx gives GTK the tab order of a window's controls again at idle time after
+// each control is added, which costs as much as the window has controls: a loop that makes a
+// thousand buttons spent a tenth of its time there. The order is given at most four times a
+// second, so that the first control of a quiet while is in it at the next idle time.
+class ScriptWindow : public wxFrame {
+ public:
+  using wxFrame::wxFrame;
+
+  void OnInternalIdle() override {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point now = Clock::now();
+    if (m_dirtyTabOrder && now - lastTabOrder_ < kTabOrderInterval) {
+      m_dirtyTabOrder = false;
+      wxFrame::OnInternalIdle();
+      m_dirtyTabOrder = true;
+      return;
+    }
+    if (m_dirtyTabOrder) lastTabOrder_ = now;
+    wxFrame::OnInternalIdle();
+  }
+
+ private:
+  static constexpr std::chrono::milliseconds kTabOrderInterval{250};
+  std::chrono::steady_clock::time_point lastTabOrder_;
+};
+
 wxArrayString Rows(const std::vector<ustring>& names) {
   wxArrayString rows;
   for (const ustring& name : names) rows.Add(ToWx(name));
@@ -158,8 +186,9 @@ long FrameStyleOf(WindowStyle style) {
 }
 
 wxFrame* MakeNativeWindow(WindowStyle style) {
-  auto* frame = new wxFrame(nullptr, wxID_ANY, ToWx(kDefaultWindowTitle), wxDefaultPosition,
-                            wxSize(kDefaultWindowWidth, kDefaultWindowHeight), FrameStyleOf(style));
+  auto* frame =
+      new ScriptWindow(nullptr, wxID_ANY, ToWx(kDefaultWindowTitle), wxDefaultPosition,
+                       wxSize(kDefaultWindowWidth, kDefaultWindowHeight), FrameStyleOf(style));
   frame->SetBackgroundColour(*wxWHITE);
   return frame;
 }

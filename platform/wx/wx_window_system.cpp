@@ -50,6 +50,9 @@ class WagoraApp : public wxApp {
     translations->AddStdCatalog();
     UseCompactIndicators();
     UseDefaultControlFont();
+    // The runtime keeps its controls' state itself and handles no update-UI event; wx would
+    // otherwise send one to every control of every window at each idle time.
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     return true;
   }
 };
