@@ -2,6 +2,7 @@
 #include "engine/conditions.h"
 
 #include <memory>
+#include <optional>
 
 #include "encoding/cp932.h"
 #include "engine/errors.h"
@@ -506,10 +507,15 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
   // Two integers (a variable holding one, or one written as a number) compare as numbers
   // whatever their texts: equal texts hold equal numbers, and different texts of numbers are
   // compared by their canonical texts, which for integers is the same as comparing the numbers.
+  // The right side is then evaluated first, which nobody can tell: the left runs nothing.
+  std::optional<ustring> rightFirst;
   if (mode >= kEqual && mode <= kLessOrEqual) {
     double x, y;
     if (PlannedInteger(*plan.left, x)) {
       if (PlannedInteger(*plan.right, y)) return CompareNumbers(mode, x, y);
+      if (!plan.keyword && EvaluatePlannedInteger(*plan.right, y, rightFirst.emplace())) {
+        return CompareNumbers(mode, x, y);
+      }
     }
   }
   ustring left = EvaluatePlanned(*plan.left, plan.leftText);
@@ -519,6 +525,8 @@ bool EvaluatePlannedCondition(const ConditionPlan& plan) {
   if (mode == kRange || mode == kEitherOf) {
     low = EvaluatePlanned(*plan.low, plan.lowText);
     high = EvaluatePlanned(*plan.high, plan.highText);
+  } else if (rightFirst) {
+    right = std::move(*rightFirst);
   } else if (!plan.keyword) {
     right = EvaluatePlanned(*plan.right, plan.rightText);
   }

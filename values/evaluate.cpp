@@ -48,6 +48,10 @@ struct EvaluationPlan {
   // kResolve: set once the name proved to be no function and no answer word. Both tables are
   // fixed when the engine starts, so that stays true.
   mutable bool notAFunction = false;
+  bool mayNameProperty = false;  // kResolve: the name holds "の"
+  // kResolve: the number the text reads as when nothing answers to its name (full-width digits
+  // such as ２ are no literal, since a variable may be named so).
+  std::optional<double> itselfNumber;
   std::optional<double> integer;  // kNumber: the value when it is an integer of at most 15 digits
   mutable LocalRef<const ArgumentPieces> index;  // kResolve: args cut as an index
 };
@@ -263,6 +267,7 @@ PlanPointer MakePlan(const ustring& original) {
   }
   plan->kind = Plan::kResolve;
   plan->name = text;
+  plan->itselfNumber = ParseNumber(text);
   if (text.back() == u'）' || text.back() == u')') {
     size_t open = text.find(u'（');
     if (open == ustring::npos) open = text.find(u'(');
@@ -274,6 +279,7 @@ PlanPointer MakePlan(const ustring& original) {
       plan->args = text.substr(open + 1, text.size() - open - 2);
     }
   }
+  plan->mayNameProperty = plan->name.find(u'の') != ustring::npos;
   return plan;
 }
 
@@ -317,7 +323,8 @@ ustring Substitute(const Plan& plan) {
 
 // The value of a name, with or without arguments. A procedure leaves its result in それ and
 // `inLastResult` says so: the caller reads it from there, as a number when it calculates.
-ustring Resolve(const Plan& plan, bool& inLastResult) {
+// `itself` is set when nothing answered to the name, which is then its own value.
+ustring Resolve(const Plan& plan, bool& inLastResult, bool* itself = nullptr) {
   const ustring& name = plan.name;
   const ustring& args = plan.args;
   if (const Variable* variable = FindVariable(name, plan.site)) {
@@ -336,7 +343,7 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
     if (!notFound) return result;
     plan.notAFunction = true;
   }
-  if (propertyReader) {
+  if (propertyReader && plan.mayNameProperty) {
     ustring property;
     if (propertyReader(name, args, property)) return property;
   }
@@ -352,6 +359,7 @@ ustring Resolve(const Plan& plan, bool& inLastResult) {
   }
   if (!args.empty())
     ShowCatalogueError(ErrorId::UnknownFunctionOrArray, kIconInformation, plan.trimmed);
+  if (itself) *itself = true;
   return plan.trimmed;
 }
 
@@ -417,9 +425,10 @@ bool EvaluatePlannedNumber(const EvaluationPlan& plan, ustring_view text, double
   std::optional<double> number;
   if (plan.kind == Plan::kResolve) {
     bool inLastResult = false;
-    const ustring value = Resolve(plan, inLastResult);
+    bool itself = false;
+    const ustring value = Resolve(plan, inLastResult, &itself);
     if (inLastResult) return Values().LastResult.NumberInto(out);
-    number = ParseNumber(value);
+    number = itself ? plan.itselfNumber : ParseNumber(value);
   } else {
     number = ParseNumber(EvaluateWith(plan));
   }
@@ -501,6 +510,28 @@ bool PlannedInteger(const EvaluationPlan& plan, double& out) {
   if (plan.kind != Plan::kResolve || !plan.args.empty()) return false;
   const Variable* variable = FindVariable(plan.name, plan.site);
   return variable && variable->NumberInto(out) && IsExactInteger(out);
+}
+
+bool EvaluatePlannedInteger(const EvaluationPlan& plan, double& number, ustring& text) {
+  if (TooDeep()) {
+    text.clear();
+    return false;
+  }
+  DepthGuard guard;
+  if (plan.kind != Plan::kResolve) {
+    text = EvaluateWith(plan);
+    return false;
+  }
+  bool inLastResult = false;
+  bool itself = false;
+  text = Resolve(plan, inLastResult, &itself);
+  if (inLastResult) {
+    text = Values().LastResult.Value();
+    return false;
+  }
+  if (!itself || !plan.itselfNumber || !IsExactInteger(*plan.itselfNumber)) return false;
+  number = *plan.itselfNumber;
+  return true;
 }
 
 void EvaluateInto(Variable& variable, const ustring& text) {

@@ -61,7 +61,8 @@ void SetFunctionCaller(FunctionCaller caller);
 void SetProcedureCaller(ProcedureCaller caller);
 
 // Object properties reach Evaluate through this hook once window objects exist: it answers
-// false when `name` is no object, so that evaluation goes on with procedures.
+// false when `name` is no object, so that evaluation goes on with procedures. A property's path
+// always holds "の" (この幅 too): names without it are not asked.
 using PropertyReader = bool (*)(ustring_view name, ustring_view args, ustring& value);
 void SetPropertyReader(PropertyReader reader);
 
@@ -76,6 +77,10 @@ bool TryQuickAssignment(ustring_view target, const EvaluationPlan& value,
 // most 15 digits: a number written as such, or a variable holding one, into `out`. False
 // otherwise.
 bool PlannedInteger(const EvaluationPlan& plan, double& out);
+// Evaluates a planned text once, as EvaluatePlanned does: true with the integer in `number` when
+// the value is a name that names nothing and reads as an integer (２ written in full-width
+// digits), false with the value in `text` otherwise.
+bool EvaluatePlannedInteger(const EvaluationPlan& plan, double& number, ustring& text);
 
 // Stores the value of `text` into a variable, as Set(EvaluateCopy(text)) would; a calculated
 // integer is stored as its number.
