@@ -1,6 +1,8 @@
 // A MIDI file read whole when it is opened and handed to a player of its own.
 #include "media/midi_medium.h"
 
+#include <cerrno>
+
 #include "media/midi_file.h"
 #include "platform/file_system.h"
 
@@ -15,8 +17,8 @@ bool MidiMedium::Open(const std::string& path, ustring& failure) {
   player_.Load({}, 0);
   title_.clear();
   std::string bytes;
-  if (platform::ReadWholeFile(path, bytes, kLargestMidiFile) != 0) {
-    failure = FromUtf8(path) + u"が見つかりません。";
+  if (const int error = platform::ReadWholeFile(path, bytes, kLargestMidiFile); error != 0) {
+    failure = FromUtf8(path) + (error == ENOENT ? u"が見つかりません。" : u"を読み込めません。");
     return false;
   }
   MidiSong song;

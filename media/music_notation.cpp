@@ -84,7 +84,9 @@ struct Voice {
 constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 
 // Lays one voice out in time. A voice stops where `limit` falls: the melody is over when its
-// leading voice (the one with the most tokens) has sounded its last token.
+// leading voice (the one with the most tokens) has sounded its last token. Tokens due at that
+// very moment are still read (a voice setting takes effect, a bad token is reported), but they
+// sound nothing.
 class VoiceReader {
  public:
   VoiceReader(Voice& voice, double beatMs, double limit, std::vector<Placed>& out,
@@ -95,7 +97,7 @@ class VoiceReader {
   double Read() {
     const std::vector<ustring>& tokens = voice_.tokens;
     size_t i = 0;
-    while (i < tokens.size() && now_ < limit_) {
+    while (i < tokens.size() && now_ <= limit_) {
       const ustring& token = tokens[i];
       if (StartsWith(token, u"（")) {
         i = Chord(i);
@@ -301,7 +303,7 @@ class VoiceReader {
     }
     const double each = inner.empty() ? 0 : *length / static_cast<double>(inner.size());
     for (const ustring& token : inner) {
-      if (now_ >= limit_) break;
+      if (now_ > limit_) break;
       Token(token, each);
     }
     return last + 1;

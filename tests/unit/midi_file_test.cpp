@@ -20,15 +20,15 @@ std::string Chunk(const std::string& id, const std::string& data) {
 }
 
 std::string Header(int format, int tracks, int division) {
-  return Chunk("MThd", std::string{0, static_cast<char>(format), 0, static_cast<char>(tracks),
-                                   static_cast<char>(division >> 8),
-                                   static_cast<char>(division & 0xFF)});
+  return Chunk("MThd",
+               std::string{0, static_cast<char>(format), 0, static_cast<char>(tracks),
+                           static_cast<char>(division >> 8), static_cast<char>(division & 0xFF)});
 }
 
 TEST(MidiFile, MelodyRoundTrip) {
   for (const int tempo : {0, 90, 120, 200}) {
-    const Melody melody =
-        ReadMelody(u"ド レ8 ｛ミ ファ ソ｝4 （ド ミ ソ）2. 休み ＃20 ＠3 音量90 ラ16,シ1", tempo, 7);
+    const Melody melody = ReadMelody(
+        u"ド レ8 ｛ミ ファ ソ｝4 （ド ミ ソ）2. 休み ＃20 ＠3 音量90 ラ16,シ1", tempo, 7);
     const std::string bytes = WriteMidiFile(melody.messages, melody.ms, tempo);
     MidiSong song;
     ustring failure;
@@ -52,13 +52,12 @@ TEST(MidiFile, TempoMapDecidesTheTimes) {
   const std::string tempoTrack = std::string("\x00\xFF\x51\x03\x07\xA1\x20", 7) +
                                  std::string("\x83\x60\xFF\x51\x03\x0F\x42\x40", 8) +
                                  std::string("\x00\xFF\x2F\x00", 4);
-  const std::string noteTrack = std::string("\x00\x90\x3C\x64", 4) +     // tick 0: on
-                                std::string("\x83\x60\x3C\x00", 4) +     // tick 480: on, vel 0
-                                std::string("\x00\x3E\x50", 3) +         // tick 480: running
+  const std::string noteTrack = std::string("\x00\x90\x3C\x64", 4) +      // tick 0: on
+                                std::string("\x83\x60\x3C\x00", 4) +      // tick 480: on, vel 0
+                                std::string("\x00\x3E\x50", 3) +          // tick 480: running
                                 std::string("\x83\x60\x80\x3E\x40", 5) +  // tick 960: off
-                                std::string("\x83\x60\xFF\x2F\x00", 5);  // tick 1440: end
-  const std::string file =
-      Header(1, 2, 480) + Chunk("MTrk", tempoTrack) + Chunk("MTrk", noteTrack);
+                                std::string("\x83\x60\xFF\x2F\x00", 5);   // tick 1440: end
+  const std::string file = Header(1, 2, 480) + Chunk("MTrk", tempoTrack) + Chunk("MTrk", noteTrack);
   MidiSong song;
   ustring failure;
   ASSERT_TRUE(ParseMidiFile(file, song, failure));
@@ -96,14 +95,15 @@ TEST(MidiFile, BrokenFiles) {
   // came before.
   const std::string notes = std::string("\x00\x90\x3C\x64\x60\x80\x3C", 7);
   for (const std::string& file :
-       {Header(0, 1, 96) + Chunk("MTrk", notes), Header(0, 1, 96) + std::string("MTrk\x00\x00\x10\x00", 8) + notes}) {
+       {Header(0, 1, 96) + Chunk("MTrk", notes),
+        Header(0, 1, 96) + std::string("MTrk\x00\x00\x10\x00", 8) + notes}) {
     ASSERT_TRUE(ParseMidiFile(file, song, failure));
     ASSERT_EQ(song.messages.size(), 1u);
     EXPECT_EQ(song.messages[0], (MidiMessage{0, 0x90, 60, 100}));
   }
   // Data with no status before it ends the track there.
-  ASSERT_TRUE(ParseMidiFile(Header(0, 1, 96) + Chunk("MTrk", std::string("\x00\x3C\x64", 3)),
-                            song, failure));
+  ASSERT_TRUE(ParseMidiFile(Header(0, 1, 96) + Chunk("MTrk", std::string("\x00\x3C\x64", 3)), song,
+                            failure));
   EXPECT_TRUE(song.messages.empty());
 }
 

@@ -1,5 +1,7 @@
 // The synthesizer and its player: time runs on a silent output as it does with sound, pausing and
 // moving keep the position, and a melody rendered to a wave file is heard.
+#include "platform/midi_synth.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 
 #include "media/music_notation.h"
 #include "platform/midi_player.h"
-#include "platform/midi_synth.h"
 
 namespace wagora::platform {
 namespace {
