@@ -177,26 +177,41 @@ bool ParseMidiFile(std::string_view bytes, MidiSong& song, ustring& failure) {
 
 std::string WriteMidiFile(const std::vector<MidiMessage>& messages, double ms, int tempo) {
   constexpr int kDivision = 480;
-  if (tempo <= 0) tempo = 120;
+  // A tempo event holds at most 2^24 - 1 microseconds a beat (about 3.6 beats a minute): a slower
+  // tempo is written as a whole number of times faster, each beat counted as that many, so that
+  // the notes stay on the ticks of their beats.
+  const double beatMicros = 60000000.0 / (tempo > 0 ? tempo : 120);
+  const double parts = std::ceil(beatMicros / 0xFFFFFF);
+  const uint32_t microsPerBeat = static_cast<uint32_t>(std::lround(beatMicros / parts));
   const auto ticks = [&](double at) {
-    return static_cast<uint64_t>(std::llround(std::max(0.0, at) * tempo * kDivision / 60000.0));
+    return static_cast<uint64_t>(
+        std::llround(std::max(0.0, at) * 1000.0 * kDivision / microsPerBeat));
   };
   std::string track;
-  WriteQuantity(track, 0);
+  // A delta time holds 28 bits: a longer silence is bridged by empty text events.
+  const auto writeDelta = [&track](uint64_t delta) {
+    constexpr uint64_t kLongest = 0x0FFFFFFF;
+    for (; delta > kLongest; delta -= kLongest) {
+      WriteQuantity(track, kLongest);
+      track += std::string("\xFF\x01\x00", 3);
+    }
+    WriteQuantity(track, static_cast<uint32_t>(delta));
+  };
+  writeDelta(0);
   track += "\xFF\x51\x03";
-  WriteBigEndian(track, static_cast<uint32_t>(std::lround(60000000.0 / tempo)), 3);
+  WriteBigEndian(track, microsPerBeat, 3);
   uint64_t last = 0;
   for (const MidiMessage& message : messages) {
     const uint64_t tick = std::max(last, ticks(message.ms));
-    WriteQuantity(track, static_cast<uint32_t>(tick - last));
+    writeDelta(tick - last);
     last = tick;
     track += static_cast<char>(message.status);
     track += static_cast<char>(message.data1 & 0x7F);
-    if (platform::MidiDataBytes(message.status) == 2)
+    if (platform::MidiDataBytes(message.status) == 2) {
       track += static_cast<char>(message.data2 & 0x7F);
+    }
   }
-  const uint64_t end = std::max(last, ticks(ms));
-  WriteQuantity(track, static_cast<uint32_t>(end - last));
+  writeDelta(std::max(last, ticks(ms)) - last);
   track += std::string("\xFF\x2F\x00", 3);
 
   std::string file = "MThd";

@@ -26,7 +26,9 @@ std::string Header(int format, int tracks, int division) {
 }
 
 TEST(MidiFile, MelodyRoundTrip) {
-  for (const int tempo : {0, 90, 120, 200}) {
+  // Very slow tempos too, slower than a tempo event can hold, with silences longer than a delta
+  // time can hold.
+  for (const int tempo : {0, 1, 3, 90, 120, 200, 32767}) {
     const Melody melody = ReadMelody(
         u"ド レ8 ｛ミ ファ ソ｝4 （ド ミ ソ）2. 休み ＃20 ＠3 音量90 ラ16,シ1", tempo, 7);
     const std::string bytes = WriteMidiFile(melody.messages, melody.ms, tempo);
@@ -44,6 +46,17 @@ TEST(MidiFile, MelodyRoundTrip) {
     }
     EXPECT_NEAR(song.ms, melody.ms, 1.0);
   }
+}
+
+// A silence longer than a delta time holds (28 bits of ticks) is bridged.
+TEST(MidiFile, LongSilenceRoundTrip) {
+  const std::vector<MidiMessage> messages = {{0, 0x90, 60, 1}, {2e6, 0x80, 60, 0}};
+  MidiSong song;
+  ustring failure;
+  ASSERT_TRUE(ParseMidiFile(WriteMidiFile(messages, 2e6, 32767), song, failure));
+  ASSERT_EQ(song.messages.size(), 2u);
+  EXPECT_NEAR(song.messages[1].ms, 2e6, 0.01);
+  EXPECT_NEAR(song.ms, 2e6, 0.01);
 }
 
 // Format 1: a tempo track that slows from 120 to 60 beats a minute after one beat, and a note
