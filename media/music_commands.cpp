@@ -83,7 +83,9 @@ void PlayMelodyCommand(StatementRecord& record, RunContext&) {
     ShowCatalogueError(ErrorId::MediaControlFailed, kIconError, FromUtf8(failure));
     return;
   }
-  WaitUntil(PassKind::kBusy, 10, [&player] { return player.Ended(); });
+  // Until it stops playing rather than until its end: a procedure run meanwhile may stop the
+  // output (停止) or play a melody of its own, and the wait must not outlive either.
+  WaitUntil(PassKind::kBusy, 10, [&player] { return !player.Playing(); });
   player.Stop();
 }
 
