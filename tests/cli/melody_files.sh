@@ -102,6 +102,26 @@ else
   echo "ok   a silent output keeps time"
 fi
 
+# Through a sound device: FluidSynth's ALSA driver plays into ALSA's file plugin, whose samples
+# must be heard. The plugin's null device keeps no time, so the file grows as fast as the synth
+# renders: the melody is short.
+mkdir -p home
+printf 'pcm.!default { type file slave.pcm "null" file "%s" format "raw" }\n' "$work/device.raw" \
+  > home/.asoundrc
+printf '%s\n' '「ド16」を演奏' '「済み」を表示' > device.wgt
+out=$(HOME="$work/home" WAGOTO_AUDIO=alsa "$wagoto" --headless device.wgt < /dev/null 2>&1)
+if [ "$out" = "済み" ] && python3 - "$work/device.raw" <<'PY'; then
+import array, sys
+samples = array.array('h', open(sys.argv[1], 'rb').read())
+assert max(map(abs, samples), default=0) > 1000, 'silent'
+PY
+  echo "ok   a sound device hears the melody"
+else
+  echo "FAIL playing on an ALSA device said: $out"
+  failed=1
+fi
+rm -f device.raw
+
 # Without FluidSynth.
 soname=$(grep -aoE 'libfluidsynth\.so\.[0-9]+' "$wagoto" | head -1)
 cat > missing.wgt <<'SCRIPT'
