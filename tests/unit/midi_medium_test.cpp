@@ -51,6 +51,31 @@ TEST_F(MidiMediumTest, PlaysToItsEnd) {
   EXPECT_EQ(medium.PositionMs(), 0);
 }
 
+// Format 1 with a tempo track slowing from 120 to 60 beats a minute after one beat, and a title:
+// the length follows the tempo changes.
+TEST_F(MidiMediumTest, LengthFollowsTheTempoMap) {
+  const auto chunk = [](const std::string& id, const std::string& data) {
+    std::string out = id;
+    for (int i = 3; i >= 0; --i) out += static_cast<char>((data.size() >> (8 * i)) & 0xFF);
+    return out + data;
+  };
+  const std::string tempos = std::string(
+                                 "\x00\xFF\x03\x02"
+                                 "ab"
+                                 "\x00\xFF\x51\x03\x07\xA1\x20",
+                                 13) +
+                             std::string("\x83\x60\xFF\x51\x03\x0F\x42\x40\x00\xFF\x2F\x00", 12);
+  const std::string notes = std::string("\x00\x90\x3C\x64\x87\x40\x80\x3C\x00\x00\xFF\x2F\x00", 13);
+  Write(chunk("MThd", std::string("\x00\x01\x00\x02\x01\xE0", 6)) + chunk("MTrk", tempos) +
+        chunk("MTrk", notes));
+  MidiMedium medium;
+  ustring failure;
+  ASSERT_TRUE(medium.Open(path_, failure)) << ToUtf8(failure);
+  // The note ends after two beats: one at 120 (500 ms) and one at 60 (1000 ms).
+  EXPECT_DOUBLE_EQ(medium.LengthMs(), 1500);
+  EXPECT_EQ(medium.Title(), u"ab");
+}
+
 TEST_F(MidiMediumTest, FilesThatCannotBePlayed) {
   MidiMedium medium;
   ustring failure;
