@@ -154,7 +154,12 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
   M(AboutNotUsed, kStructureMessage, u"「～について」が使われていません。")                    \
   M(TextTooLong, kRuntimeMessage, u"64KB以上の内容は代入できません")                            \
   M(PropertyNotForObject, kRuntimeMessage,                                                         \
-    u"このオブジェクトでは、対応していない設定項目です。\\n%1")
+    u"このオブジェクトでは、対応していない設定項目です。\\n%1")                                     \
+  M(WrongScale, kKeepsLastNumber, u"正しくない音階が入力されています。\\n%1")                      \
+  M(ChordCloseMissing, kKeepsLastNumber, u"）がありません。\\n%1")                                 \
+  M(GroupCloseMissing, kKeepsLastNumber, u"｝がありません。\\n%1")                                 \
+  M(MelodyFileKind, kRuntimeMessage,                                                               \
+    u"演奏を書き出せるのは、MIDIファイル（.mid）とWAVEファイル（.wav）です。\\n%1")
 // clang-format on
 
 // The name of one message.

@@ -15,6 +15,7 @@
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
+#include "media/music_commands.h"
 
 namespace wagora {
 
@@ -43,6 +44,8 @@ void ComposeEngine(Wgt& engine) {
                  {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft, gui::ScriptedEventDue});
   // The values events leave are forgotten with the run, so that the next starts without them.
   engine.RunEndHooks.push_back(gui::ClearEventValues);
+  // A melody's MIDI output closes with the run; the next run starts with instrument 1.
+  engine.RunEndHooks.push_back(media::EndMusic);
   gui::InstallGui();
 }
 
