@@ -15,6 +15,7 @@
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
+#include "media/media_state.h"
 
 namespace wagora {
 
@@ -44,6 +45,8 @@ void ComposeEngine(Wgt& engine) {
   // The values events leave are forgotten with the run, so that the next starts without them.
   engine.RunEndHooks.push_back(gui::ClearEventValues);
   gui::InstallGui();
+  // Whatever plays stops with the run, and the devices the script opened close.
+  engine.RunEndHooks.push_back(media::EndMediaRun);
 }
 
 }  // namespace wagora

@@ -17,6 +17,8 @@ packages=(
   googletest libgtest-dev desktop-file-utils libglib2.0-bin dbus-daemon
   clang libclang-rt-14-dev llvm-14
   xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-tools gstreamer1.0-x libtag1-dev
 )
 
 install_packages() {
