@@ -77,6 +77,8 @@ void Play(StatementRecord& record, bool repeat) {
   request.file = TrimAllBlanks(EvaluateCopy(record.Object));
   gui::ObjectRef shownIn;
   if (!slots[0].empty()) {
+    // What plays stops first, even when the window named for the movie is not there.
+    media::StopMedia();
     shownIn = gui::FindObject(TrimAllBlanks(slots[0]), false);
     if (!shownIn) return;
     request.parentHandle = shownIn.Widget();

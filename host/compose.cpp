@@ -15,6 +15,7 @@
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
+#include "media/mci_strings.h"
 #include "media/media_state.h"
 
 namespace wagora {
@@ -47,6 +48,11 @@ void ComposeEngine(Wgt& engine) {
   gui::InstallGui();
   // Whatever plays stops with the run, and the devices the script opened close.
   engine.RunEndHooks.push_back(media::EndMediaRun);
+  // A movie opened with a window's or control's handle as its parent draws into that widget.
+  media::SetNativeWindowResolver([](int64_t handle) -> uint64_t {
+    if (handle <= 0 || handle > INT32_MAX) return 0;
+    return Ui().Widgets().NativeWindowHandle(static_cast<platform::WidgetId>(handle));
+  });
 }
 
 }  // namespace wagora
