@@ -262,9 +262,20 @@ GstElement* EmbeddedVideoSink(uint64_t nativeWindow) {
   for (const char* factory : {"xvimagesink", "ximagesink"}) {
     GstElement* sink = gst_element_factory_make(factory, nullptr);
     if (!sink) continue;
+    // A display without the video extension (a virtual frame buffer, some remote desktops)
+    // refuses xvimagesink only when it starts: it is tried first, and the plain one otherwise.
+    gst_object_ref_sink(sink);
+    const bool usable = gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE;
+    gst_element_set_state(sink, GST_STATE_NULL);
+    if (!usable) {
+      gst_object_unref(sink);
+      continue;
+    }
     gst_video_overlay_set_window_handle(GST_VIDEO_OVERLAY(sink),
                                         static_cast<guintptr>(nativeWindow));
     g_object_set(sink, "force-aspect-ratio", FALSE, nullptr);
+    // Handed over floating, as a new element is, for the playbin to take.
+    g_object_force_floating(G_OBJECT(sink));
     return sink;
   }
   return nullptr;
@@ -322,7 +333,9 @@ std::unique_ptr<Medium> OpenPlaybin(const std::string& path, const VideoTarget& 
   if (!video.showPictures) {
     videoSink = ClockedNullSink("video");
   } else if (video.nativeWindow != 0) {
+    // Without a sink that can draw into the window the movie still plays, unseen.
     videoSink = EmbeddedVideoSink(video.nativeWindow);
+    if (!videoSink) videoSink = ClockedNullSink("video");
   }
   if (videoSink) g_object_set(playbin, "video-sink", videoSink, nullptr);
   auto medium = std::make_unique<PlaybinMedium>(playbin, videoSink);
