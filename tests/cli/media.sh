@@ -34,6 +34,9 @@ make tone.flac $tone ! $stereo ! audioconvert ! flacenc ! filesink location=tone
 # One second of a 160 x 120 movie at 30 frames a second.
 make clip.ogv videotestsrc num-buffers=30 ! video/x-raw,width=160,height=120,framerate=30/1 \
   ! theoraenc ! oggmux ! filesink location=clip.ogv
+# Twenty seconds, longer than any test waits.
+make long.ogg audiotestsrc num-buffers=20 samplesperbuffer=44100 ! $stereo ! audioconvert \
+  ! vorbisenc ! oggmux ! filesink location=long.ogg
 printf 'this is no sound at all\n' > broken.mp3
 cp broken.mp3 broken.ogg
 # A MIDI file whose first track is named "Test Song", and one that is no MIDI file.
@@ -59,4 +62,10 @@ for script in "$cases"/*.wgt; do
     failed=1
   fi
 done
+# A medium that plays over and over never keeps a script from ending.
+printf '「long.ogg」をリピート再生\n待機\n「終わり」を表示\n' > endless.wgt
+if [ "$(timeout 5 "$wagoto" --headless endless.wgt 2>&1)" != "終わり" ]; then
+  echo "FAILED: a repeating medium kept the script from ending"
+  failed=1
+fi
 exit $failed
