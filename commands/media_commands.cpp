@@ -46,11 +46,11 @@ void FitPictureBox(const gui::ObjectRef& object) {
     widgets.Set(id, platform::WidgetProperty::kHeight, static_cast<int>(*height));
     return;
   }
+  // The size the script gave the box: a window system that lays windows out later may not have
+  // given the box its inside yet.
   platform::PropertyValue width, height;
-  if (widgets.Get(id, platform::WidgetProperty::kClientWidth, width) !=
-          platform::PropertyResult::kOk ||
-      widgets.Get(id, platform::WidgetProperty::kClientHeight, height) !=
-          platform::PropertyResult::kOk)
+  if (widgets.Get(id, platform::WidgetProperty::kWidth, width) != platform::PropertyResult::kOk ||
+      widgets.Get(id, platform::WidgetProperty::kHeight, height) != platform::PropertyResult::kOk)
     return;
   media::SendMciWithAnswer(u"put wgtmedia window at 0 0 " + IntToText(std::get<int>(width)) + u" " +
                            IntToText(std::get<int>(height)));

@@ -18,6 +18,9 @@ namespace wagora::platform {
 uint64_t WxWidgets::NativeWindowHandle(WidgetId widget) {
   WxWidget* w = Find(widget);
   if (!w || !w->window) return 0;
+  // The widget takes the size the script gave it before its window is handed over: the player
+  // reads the window's size once it has it.
+  FlushGeometry(*w);
   void* gtk = w->window->GetHandle();
   if (!gtk) return 0;
   gtk_widget_realize(gtk);
