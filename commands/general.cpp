@@ -6,6 +6,8 @@
 #include "commands/channel.h"
 #include "commands/key_notation.h"
 #include "engine/api.h"
+#include "media/mci_strings.h"
+#include "media/media_state.h"
 #include "platform/file_system.h"
 #include "platform/os.h"
 #include "platform/process.h"
@@ -96,19 +98,11 @@ void ReportCommand(StatementRecord& record, RunContext&) {
   RaiseHostCommand(u"報告", EvaluateCopy(record.Object));
 }
 
-// The media-control service is not there yet: it answers every command string as it answers one
-// for a device it does not know.
-ustring SendMediaCommandString(ustring_view) {
-  ShowCatalogueError(ErrorId::MediaControlFailed, kIconError,
-                     u"指定されたデバイスは開かれていないか、MCI で認識されません。");
-  return {};
-}
-
 void RawCommand(StatementRecord& record, RunContext&) {
   const ustring_view target = WrittenWord(record.Target);
   if (target == u"MCI" || target == u"ＭＣＩ") {
     const ustring command = EvaluateCopy(record.Object);
-    LastResult().Set(SendMediaCommandString(command));
+    LastResult().Set(media::SendMciWithAnswer(command));
   } else if (target == u"WGT" || target == u"ＷＧＴ") {
     RunStatement(EvaluateCopy(record.Object));
   }
@@ -146,10 +140,13 @@ void SendKeysCommand(StatementRecord& record, RunContext&) {
   PendingEventPass(PassKind::kBusy);
 }
 
-// 「プログラム」を一時停止 pauses the run for the debugger; media pausing comes with the
-// media commands.
+// 「プログラム」を一時停止 pauses the run for the debugger; any other 一時停止 pauses media or
+// resumes them.
 void PauseProgramCommand(StatementRecord& record, RunContext&) {
-  if (WrittenWord(record.Object) != u"プログラム") return;
+  if (WrittenWord(record.Object) != u"プログラム") {
+    media::TogglePause();
+    return;
+  }
   if (RunMode() != kRunModeDebugger) return;
   RaiseHostCommand(u"報告", u"");
   if (RunPaused()) {

@@ -110,6 +110,13 @@ struct ObjectCommandHooks {
 };
 void SetObjectCommandHooks(ObjectCommandHooks hooks);
 
+// ---- Repeat playback
+
+// While a medium plays over and over, the media layer installs a check that restarts it when it
+// has ended; the executor runs it before every statement and 待機 at every turn. Null turns it
+// off, so that runs without repeat playback pay one test of a pointer per statement.
+void SetRepeatPlaybackCheck(void (*check)());
+
 // ---- Events: PendingEventPass and WaitUntil (engine/event_pass.h) are part of this API.
 
 // ---- Calculation

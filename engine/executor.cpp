@@ -18,6 +18,7 @@ namespace {
 
 PropertyWriter propertyWriter = nullptr;
 ObjectCommandHooks objectCommands;
+void (*repeatPlaybackCheck)() = nullptr;
 
 // Calls a handler; whatever fails inside it stays inside it.
 void CallHandler(CommandHandler handler, StatementRecord& record, Wgt& engine) {
@@ -171,6 +172,8 @@ void RunChainText(Wgt& engine, const ustring& text) {
 
 void Execute(Wgt& engine, StatementRecord& record) {
   if (record.Text.empty()) return;
+  if (repeatPlaybackCheck) [[unlikely]]
+    repeatPlaybackCheck();
   // Blocks, loops, branches and procedure bodies all run their statements through here, so
   // this one check bounds how deep any of them can nest.
   if (StackExhausted()) [[unlikely]] {
@@ -226,6 +229,14 @@ void RunTopLevel(Wgt& engine, std::vector<StatementRecord>& statements) {
 
 void SetPropertyWriter(PropertyWriter writer) {
   propertyWriter = writer;
+}
+
+void SetRepeatPlaybackCheck(void (*check)()) {
+  repeatPlaybackCheck = check;
+}
+
+void RunRepeatPlaybackCheck() {
+  if (repeatPlaybackCheck) repeatPlaybackCheck();
 }
 
 void SetObjectCommandHooks(ObjectCommandHooks hooks) {

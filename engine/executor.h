@@ -10,6 +10,8 @@ namespace wagora {
 class Wgt;
 
 void Execute(Wgt& engine, StatementRecord& record);
+// The check of repeat playback (SetRepeatPlaybackCheck), for the waits that run it too.
+void RunRepeatPlaybackCheck();
 void RunTopLevel(Wgt& engine, std::vector<StatementRecord>& statements);
 
 }  // namespace wagora

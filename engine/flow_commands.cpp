@@ -283,7 +283,10 @@ void PauseCommand(StatementRecord&, RunContext&) {
 // Waits until the script is stopped; when nothing can ever happen any more, waiting would only
 // hang, so the wait ends then too.
 void IdleCommand(StatementRecord&, RunContext&) {
-  WaitUntil(PassKind::kWait, kIdlePollMs, [] { return !EventsCanArrive(); });
+  WaitUntil(PassKind::kWait, kIdlePollMs, [] {
+    RunRepeatPlaybackCheck();
+    return !EventsCanArrive();
+  });
 }
 
 CommandHandler shutDown = nullptr;

@@ -8,6 +8,7 @@
 #include "gui/property_table.h"
 #include "gui/registry.h"
 #include "gui/timers.h"
+#include "media/media_properties.h"
 
 namespace wagora::gui {
 
@@ -41,6 +42,7 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   // Names without の are never properties: they leave at once, before any lookup.
   if (!args.empty() || text.find(u'の') == ustring_view::npos) return false;
   if (ReadTimerProperty(text, value)) return true;
+  if (media::ReadMediaProperty(text, value)) return true;
   if (!MayNameObject(text)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(text, true);
   if (!path || !path->object) return false;
@@ -79,6 +81,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
   // names of variables leave at once.
   if (pathText.find(u'の') == ustring_view::npos) return false;
   if (WriteTimerProperty(pathText, rawValue)) return true;
+  if (media::WriteMediaProperty(pathText, rawValue)) return true;
   if (!MayNameObject(pathText)) return false;
   const std::optional<PropertyPath> path = SplitObjectPath(pathText, true);
   if (!path) return false;

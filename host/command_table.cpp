@@ -9,6 +9,7 @@
 #include "commands/files.h"
 #include "commands/general.h"
 #include "commands/http.h"
+#include "commands/media_commands.h"
 #include "commands/restore_command.h"
 #include "commands/settings.h"
 #include "commands/show.h"
@@ -40,7 +41,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kArrayCommandTable,        kGeneralCommandTable,     kFileCommandTable,
     kCreateCommandTable,       kArchiveCommandTable,     kSettingsCommandTable,
     kSystemCommandTable,       gui::kObjectCommandTable, gui::kWindowCommandTable,
-    media::kMusicCommandTable,
+    media::kMusicCommandTable, kMediaCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

@@ -16,6 +16,8 @@
 #include "host/function_families.h"
 #include "host/packaging.h"
 #include "media/music_commands.h"
+#include "media/mci_strings.h"
+#include "media/media_state.h"
 
 namespace wagora {
 
@@ -47,6 +49,13 @@ void ComposeEngine(Wgt& engine) {
   // A melody's MIDI output closes with the run; the next run starts with instrument 1.
   engine.RunEndHooks.push_back(media::EndMusic);
   gui::InstallGui();
+  // Whatever plays stops with the run, and the devices the script opened close.
+  engine.RunEndHooks.push_back(media::EndMediaRun);
+  // A movie opened with a window's or control's handle as its parent draws into that widget.
+  media::SetNativeWindowResolver([](int64_t handle) -> uint64_t {
+    if (handle <= 0 || handle > INT32_MAX) return 0;
+    return Ui().Widgets().NativeWindowHandle(static_cast<platform::WidgetId>(handle));
+  });
 }
 
 }  // namespace wagora

@@ -269,6 +269,9 @@ class WidgetService {
   virtual bool Refresh(WidgetId widget) = 0;
   // Starts moving a window with the mouse as if its title bar had been pressed.
   virtual bool StartMove(WidgetId window) = 0;
+  // The window system's own handle of the window that shows a widget (an X11 window id), for
+  // libraries that draw into it themselves, as a movie player does; 0 when there is none.
+  virtual uint64_t NativeWindowHandle(WidgetId widget) { return 0; }
 
   // Timers: off when made. A timer is off while the sink handles its tick, so it never
   // re-enters itself; switching it off inside the tick keeps it off.

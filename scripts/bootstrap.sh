@@ -18,6 +18,8 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
   libfluidsynth-dev fluid-soundfont-gm
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
+  gstreamer1.0-plugins-good gstreamer1.0-tools gstreamer1.0-x libtag1-dev
 )
 
 install_packages() {

@@ -84,6 +84,7 @@ class WxWidgets : public WidgetService {
   bool ZOrder(WidgetId widget, bool front) override;
   bool Refresh(WidgetId widget) override;
   bool StartMove(WidgetId window) override;
+  uint64_t NativeWindowHandle(WidgetId widget) override;
 
   TimerId CreateTimer() override;
   bool SetTimer(TimerId timer, int intervalMs, bool enabled) override;
