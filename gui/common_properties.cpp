@@ -6,7 +6,9 @@
 #include "base/resources.h"
 #include "engine/api.h"
 #include "gui/docking.h"
+#include "gui/drawing_commands.h"
 #include "gui/intrinsic_properties.h"
+#include "media/canvases.h"
 
 namespace wagora::gui {
 
@@ -172,6 +174,14 @@ void WriteCursor(const ObjectRef& object, const WrittenValue& value) {
 }
 
 void WritePicture(const ObjectRef& object, const WrittenValue& value) {
+  // A window and a picture box take the picture into their drawing, where it is read back and
+  // drawn over; the widget keeps the file's name.
+  const auto kind = Widgets().KindOf(object.Widget());
+  if (kind && media::IsCanvasKind(*kind) && !TrimAllBlanks(value.value).empty()) {
+    if (LoadPictureFromScript(object.Widget(), value.value))
+      Widgets().Set(object.Widget(), P::kPictureFile, value.value);
+    return;
+  }
   if (Widgets().Set(object.Widget(), P::kPictureFile, value.value) == PropertyResult::kBadValue) {
     ShowCatalogueError(ErrorId::FileNotFound, kIconError, value.value);
   }

@@ -3,11 +3,14 @@
 
 #include "commands/channel.h"
 #include "commands/create_command.h"
+#include "commands/files.h"
 #include "commands/show.h"
 #include "commands/system_commands.h"
 #include "engine/conditions.h"
 #include "engine/event_pass.h"
 #include "engine/flow_commands.h"
+#include "gui/drawing_commands.h"
+#include "gui/drawing_place.h"
 #include "gui/event_values.h"
 #include "gui/events_file.h"
 #include "gui/gui.h"
@@ -43,6 +46,9 @@ void ComposeEngine(Wgt& engine) {
                  {gui::DeliverScriptedEvent, gui::ScriptedEventsLeft, gui::ScriptedEventDue});
   // The values events leave are forgotten with the run, so that the next starts without them.
   engine.RunEndHooks.push_back(gui::ClearEventValues);
+  // 保存 of a window or picture box saves its picture; drawings and the turtle end with the run.
+  SetPictureSaver(gui::SavePictureFromScript);
+  engine.RunEndHooks.push_back(gui::EndDrawing);
   gui::InstallGui();
 }
 

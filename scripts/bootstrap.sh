@@ -17,6 +17,7 @@ packages=(
   googletest libgtest-dev desktop-file-utils libglib2.0-bin dbus-daemon
   clang libclang-rt-14-dev llvm-14
   xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
+  libcairo2-dev libpango1.0-dev libgdk-pixbuf-2.0-dev libjpeg62-turbo-dev python3-pil
 )
 
 install_packages() {
