@@ -3,6 +3,8 @@
 #include "gui/drawing_commands.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "gui/colours.h"
 #include "gui/drawing_place.h"
@@ -32,13 +34,14 @@ ustring BindOne(StatementRecord& record, const char16_t* particle) {
 
 // The number of a move or turn: the statement's object; message 36 when there is none.
 std::optional<double> MoveNumber(const StatementRecord& record) {
-  const ustring_view text = TrimAllBlanks(record.Object);
-  if (text.empty()) {
+  const ustring text = TrimAllBlanks(record.Object);
+  const ustring value = text.empty() ? ustring() : TrimAllBlanks(EvaluateCopy(text));
+  if (value.empty()) {
     ShowCatalogueError(ErrorId::InvalidCommandNumber, kIconInformation);
     return std::nullopt;
   }
-  const double value = ToNumber(EvaluateCopy(text));
-  return std::isfinite(value) ? value : 0;
+  const double number = ToNumber(value);
+  return std::isfinite(number) ? number : 0;
 }
 
 int ColourOf(ustring_view raw) {
@@ -397,16 +400,24 @@ void PixelColour(ustring& result, CallArguments& args) {
   result = colour ? ColourText(*colour) : u"&hFFFFFFFF";
 }
 
+// The current point is kept in single precision, as the turtle computes it, and reads with the
+// seven significant digits such a number has.
+ustring SingleText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(static_cast<float>(value)));
+  return NumberToText(std::strtod(text, nullptr));
+}
+
 void CurrentX(ustring& result, CallArguments&) {
   media::Canvas* canvas = media::ExistingCanvas(CanvasWidget());
   if (!canvas) canvas = CurrentCanvas();
-  result = NumberToText(canvas ? canvas->x : 0);
+  result = SingleText(canvas ? canvas->x : 0);
 }
 
 void CurrentY(ustring& result, CallArguments&) {
   media::Canvas* canvas = media::ExistingCanvas(CanvasWidget());
   if (!canvas) canvas = CurrentCanvas();
-  result = NumberToText(canvas ? canvas->y : 0);
+  result = SingleText(canvas ? canvas->y : 0);
 }
 
 void PenColour(ustring& result, CallArguments&) {

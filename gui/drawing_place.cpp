@@ -2,6 +2,7 @@
 #include "gui/drawing_place.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/api.h"
 #include "gui/registry.h"
@@ -36,20 +37,37 @@ bool Separator(char16_t c) {
   return c == u',' || c == u'、' || c == u'，';
 }
 
-template <size_t N>
-std::array<double, N> ReadNumbers(ustring_view text) {
-  std::array<double, N> numbers{};
+// The pieces of a pair written as "x,y", cut at its separators outside brackets.
+std::vector<ustring> Pieces(ustring_view text) {
+  std::vector<ustring> pieces;
   const BracketMap brackets(text, u"「（(『[{", u"」）)』]}");
-  size_t start = 0, piece = 0;
-  for (size_t i = 0; i <= text.size() && piece < N; ++i) {
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
     if (i < text.size() && (!Separator(text[i]) || brackets.Inside(i + 1))) continue;
-    const ustring_view written = text.substr(start, i - start);
-    if (!TrimAllBlanks(written).empty()) {
-      const double value = ToNumber(EvaluateCopy(written));
-      numbers[piece] = std::isfinite(value) ? value : 0;
-    }
-    ++piece;
+    pieces.emplace_back(text.substr(start, i - start));
     start = i + 1;
+  }
+  return pieces;
+}
+
+double NumberOf(ustring_view value) {
+  const double number = ToNumber(value);
+  return std::isfinite(number) ? number : 0;
+}
+
+// A pair is written in brackets (「10,20」, 「Ｘ,Ｙ＋5」): each piece inside is evaluated. A pair
+// that is one expression (a variable holding "10,20") is evaluated whole and its value cut.
+template <size_t N>
+std::array<double, N> ReadNumbers(ustring_view raw) {
+  std::array<double, N> numbers{};
+  const ustring trimmed = TrimAllBlanks(raw);
+  std::vector<ustring> pieces = Pieces(WrittenWord(trimmed));
+  const bool evaluated = pieces.size() == 1;
+  if (evaluated) pieces = Pieces(EvaluateCopy(trimmed));
+  for (size_t i = 0; i < N && i < pieces.size(); ++i) {
+    if (TrimAllBlanks(pieces[i]).empty()) continue;
+    const ustring value = evaluated ? pieces[i] : EvaluateCopy(pieces[i]);
+    numbers[i] = NumberOf(value);
   }
   return numbers;
 }

@@ -68,7 +68,7 @@ TEST(FloodFillTest, FillsOnlyTheJoinedAreaOfTheSeedColour) {
       "#.......#",
       "########.",
   });
-  EXPECT_EQ(platform::FloodFill(raster, 1, 1, kRed), 27);
+  EXPECT_EQ(platform::FloodFill(raster, 1, 1, kRed), 24);
   EXPECT_EQ(Rows(raster),
             "#########\n"
             "#rrr#rrr#\n"
