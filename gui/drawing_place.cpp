@@ -135,7 +135,7 @@ void SetTurtlePicture(const platform::Raster& picture) {
 void TurtleMoved() {
   const WidgetId turtle = TurtleImage(false);
   if (turtle == kNoWidget) return;
-  media::Canvas* canvas = media::ExistingCanvas(CanvasWidget());
+  media::Canvas* canvas = CurrentCanvas();
   const platform::Raster& picture = TurtlePictureShown();
   Widgets().ShowRaster(turtle, &picture);
   if (canvas) {
