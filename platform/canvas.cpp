@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/lazy_library.h"
+#include "platform/thin_figures.h"
 
 namespace wagora::platform {
 
@@ -126,6 +127,15 @@ PangoLayout* LayoutFor(cairo_t* cr, ustring_view text, const CanvasFont& font) {
   return layout;
 }
 
+// Whether a pen is one pixel wide: such figures are drawn by our own rasterisers.
+bool Thin(double width) {
+  return !(width >= 1.5);
+}
+
+int64_t Pixel(double value) {
+  return std::llround(Near(value));
+}
+
 }  // namespace
 
 bool DrawingAvailable(std::string* why) {
@@ -150,6 +160,10 @@ bool GrowRaster(Raster& raster, int width, int height, uint32_t fill) {
 }
 
 bool DrawLine(Raster& raster, double x1, double y1, double x2, double y2, int rgb, double width) {
+  if (Thin(width)) {
+    ThinLine(raster, Pixel(x1), Pixel(y1), Pixel(x2), Pixel(y2), OpaquePixel(rgb));
+    return true;
+  }
   cairo_t* cr = ContextFor(raster);
   if (!cr) return false;
   SetPen(cr, rgb, width);
@@ -163,6 +177,10 @@ bool DrawLine(Raster& raster, double x1, double y1, double x2, double y2, int rg
 
 bool DrawEllipse(Raster& raster, double x, double y, double w, double h, int rgb, double width,
                  bool filled) {
+  if (Thin(width)) {
+    ThinEllipse(raster, Pixel(x), Pixel(y), Pixel(w), Pixel(h), OpaquePixel(rgb), filled);
+    return true;
+  }
   cairo_t* cr = ContextFor(raster);
   if (!cr) return false;
   x = Near(x), y = Near(y), w = Near(w), h = Near(h);
@@ -191,6 +209,10 @@ bool DrawEllipse(Raster& raster, double x, double y, double w, double h, int rgb
 
 bool DrawBox(Raster& raster, double x1, double y1, double x2, double y2, int rgb, double width,
              bool filled) {
+  if (Thin(width)) {
+    ThinBox(raster, Pixel(x1), Pixel(y1), Pixel(x2), Pixel(y2), OpaquePixel(rgb), filled);
+    return true;
+  }
   cairo_t* cr = ContextFor(raster);
   if (!cr) return false;
   x1 = Near(x1), y1 = Near(y1), x2 = Near(x2), y2 = Near(y2);
