@@ -25,6 +25,7 @@
 #include "engine/progress.h"
 #include "gui/drawing_commands.h"
 #include "gui/gui.h"
+#include "gui/picture_commands.h"
 #include "gui/window_commands.h"
 
 namespace wagora {
@@ -34,13 +35,13 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,         kBranchCommandTable,      kNestedScriptCommandTable,
-    kExternalCommandTable,     kRestoreCommandTable,     kHttpCommandTable,
-    kShowCommandTable,         kValueCommandTable,       kStringCommandTable,
-    kArrayCommandTable,        kGeneralCommandTable,     kFileCommandTable,
-    kCreateCommandTable,       kArchiveCommandTable,     kSettingsCommandTable,
-    kSystemCommandTable,       gui::kObjectCommandTable, gui::kWindowCommandTable,
-    gui::kDrawingCommandTable,
+    kFlowCommandTable,         kBranchCommandTable,       kNestedScriptCommandTable,
+    kExternalCommandTable,     kRestoreCommandTable,      kHttpCommandTable,
+    kShowCommandTable,         kValueCommandTable,        kStringCommandTable,
+    kArrayCommandTable,        kGeneralCommandTable,      kFileCommandTable,
+    kCreateCommandTable,       kArchiveCommandTable,      kSettingsCommandTable,
+    kSystemCommandTable,       gui::kObjectCommandTable,  gui::kWindowCommandTable,
+    gui::kDrawingCommandTable, gui::kPictureCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
