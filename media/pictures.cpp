@@ -120,7 +120,11 @@ void SavePicture(platform::WidgetId widget, ustring_view path) {
   // The events still queued are let through first, so that what the window shows is saved.
   PendingEventPass(PassKind::kBusy);
   Canvas* canvas = CanvasOf(widget);
-  if (!canvas) return;
+  if (!canvas) {
+    // Only a widget larger than any picture may be has no drawing.
+    ShowCatalogueError(ErrorId::CannotSave, kIconError, u"画像が大きすぎます。");
+    return;
+  }
   // Only what the widget shows is saved: the image is larger when the widget has shrunk since.
   platform::PropertyValue width, height;
   if (Ui().Widgets().Get(widget, platform::WidgetProperty::kClientWidth, width) !=
