@@ -2,11 +2,15 @@
 // moved by media/.
 #include "gui/picture_commands.h"
 
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "gui/colours.h"
 #include "gui/drawing_place.h"
 #include "gui/registry.h"
 #include "media/canvases.h"
+#include "media/picture_filters.h"
 #include "media/picture_ops.h"
 #include "media/pictures.h"
 #include "media/turtle.h"
@@ -168,10 +172,127 @@ void Apply(StatementRecord& record, RunContext&) {
   }
 }
 
-// ネガポジ shares its handler with the names that choose a filter; 色反転, ストライプイン and
-// ストライプアウト choose none and change nothing.
-void FilterCommand(StatementRecord& record, RunContext& context) {
-  if (record.Verb.find(u"ネガポジ") != ustring::npos) Apply<media::Negative>(record, context);
+// The names that choose a filter, in the order the command table registers them: the first that
+// the verb holds chooses. 色反転, ストライプイン and ストライプアウト choose none and change
+// nothing; 回転 and 合成 are not drawn by this runtime yet.
+enum class FilterChoice { kNone, kFilter, kGradation };
+struct FilterName {
+  const char16_t* name;
+  FilterChoice choice;
+  media::Filter filter;
+};
+constexpr FilterName kFilterNames[] = {
+    {u"色反転", FilterChoice::kNone, {}},
+    {u"ネガポジ", FilterChoice::kFilter, media::Filter::kNegative},
+    {u"ストライプイン", FilterChoice::kNone, {}},
+    {u"ストライプアウト", FilterChoice::kNone, {}},
+    {u"白黒", FilterChoice::kFilter, media::Filter::kGreyscale},
+    {u"モザイク", FilterChoice::kFilter, media::Filter::kMosaic},
+    {u"コントラスト", FilterChoice::kFilter, media::Filter::kContrast},
+    {u"セピア", FilterChoice::kFilter, media::Filter::kSepia},
+    {u"ぼかし", FilterChoice::kFilter, media::Filter::kBlur},
+    {u"ぼかす", FilterChoice::kFilter, media::Filter::kBlur},
+    {u"ぼかせ", FilterChoice::kFilter, media::Filter::kBlur},
+    {u"エンボス", FilterChoice::kFilter, media::Filter::kEmboss},
+    {u"ソラリゼーション", FilterChoice::kFilter, media::Filter::kSolarize},
+    {u"鮮明化", FilterChoice::kFilter, media::Filter::kSharpen},
+    {u"合成", FilterChoice::kNone, {}},
+    {u"回転", FilterChoice::kNone, {}},
+    {u"グラデーション", FilterChoice::kGradation, {}},
+};
+
+// The から, まで and で arguments of a filter, written in that order after the を argument. They
+// are cut from the statement's text here: the particle binder would take the で of まで for a
+// particle of its own.
+struct FilterArguments {
+  ustring from;
+  ustring to;
+  ustring with;
+  ustring toward;  // へ: the direction of a gradation
+};
+
+FilterArguments ReadFilterArguments(const StatementRecord& record) {
+  ustring text = record.Text;
+  std::erase(text, kParticleMark);
+  FilterArguments arguments;
+  const size_t object = FindNextOutside(text, u"を");
+  if (object == 0) return arguments;
+  // Where each particle stands after the を argument (0-based), the で of まで left out; each
+  // argument runs from the end of the particle before it.
+  struct Found {
+    size_t at;
+    size_t length;
+    ustring* argument;
+  };
+  std::vector<Found> found;
+  const std::pair<const char16_t*, ustring*> particles[] = {{u"から", &arguments.from},
+                                                            {u"まで", &arguments.to},
+                                                            {u"で", &arguments.with},
+                                                            {u"へ", &arguments.toward}};
+  for (const auto& [particle, argument] : particles) {
+    const ustring_view word = particle;
+    size_t at = object;
+    while ((at = FindNextOutside(text, word, at)) != 0) {
+      if (!(word == u"で" && at >= 2 && text[at - 2] == u'ま')) {
+        found.push_back({at - 1, word.size(), argument});
+        break;
+      }
+    }
+  }
+  std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.at < b.at; });
+  size_t start = object;
+  for (const Found& particle : found) {
+    if (particle.argument)
+      *particle.argument = TrimAllBlanks(ustring_view(text).substr(start, particle.at - start));
+    start = particle.at + particle.length;
+  }
+  return arguments;
+}
+
+void FilterCommand(StatementRecord& record, RunContext&) {
+  const FilterName* chosen = nullptr;
+  for (const FilterName& name : kFilterNames) {
+    if (record.Verb.find(name.name) != ustring::npos) {
+      chosen = &name;
+      break;
+    }
+  }
+  if (!chosen || chosen->choice == FilterChoice::kNone) return;
+  const FilterArguments arguments = ReadFilterArguments(record);
+  media::Canvas* canvas = NamedCanvas(record);
+  if (!canvas) return;
+  media::FilterRegion region;
+  if (chosen->choice == FilterChoice::kGradation) {
+    const ustring_view way = WrittenWord(arguments.toward);
+    const int direction = way == u"横" ? 1 : way == u"斜め左上" ? 2 : 0;
+    media::Gradation(canvas->image, region,
+                     media::DrawnColour(ColourFromText(EvaluateCopy(arguments.with))),
+                     media::DrawnColour(ColourFromText(EvaluateCopy(arguments.from))), direction);
+    media::Show(*canvas);
+    return;
+  }
+  if (!arguments.from.empty() || !arguments.to.empty()) {
+    ustring cells = arguments.from.empty() ? ustring() : EvaluateCopy(arguments.from);
+    if (!arguments.to.empty()) cells += u"," + EvaluateCopy(arguments.to);
+    const std::vector<ustring> pieces = SplitCells(cells);
+    int64_t* corners[] = {&region.x1, &region.y1, &region.x2, &region.y2};
+    for (size_t i = 0; i < 4 && i < pieces.size(); ++i) {
+      if (const auto number = ParseNumber(TrimAllBlanks(pieces[i])))
+        *corners[i] = static_cast<int64_t>(std::clamp(*number, -1.0e9, 1.0e9));
+    }
+  }
+  int amount = 0;
+  if (!arguments.with.empty()) {
+    const auto number = ParseNumber(TrimAllBlanks(EvaluateCopy(arguments.with)));
+    const auto whole = number ? ToInt16(RoundHalfEven(*number)) : std::nullopt;
+    if (!whole) {
+      ShowCatalogueError(ErrorId::InvalidCommandNumber, kIconInformation);
+      return;
+    }
+    amount = *whole;
+  }
+  media::ApplyFilter(canvas->image, chosen->filter, region, amount);
+  media::Show(*canvas);
 }
 
 const HandlerRow kRows[] = {
