@@ -300,7 +300,10 @@ void ShapeSetting(StatementRecord& record, RunContext&) {
   const ustring_view raw = WrittenWord(TrimAllBlanks(record.Object));
   if (raw == u"かめ" || raw == u"亀" || raw == u"カメ") {
     Turtle().defaultShape = true;
-    TurtleImage(true);
+    const platform::WidgetId turtle = TurtleImage(true);
+    const platform::Raster& picture = TurtlePictureShown();
+    Ui().Widgets().Set(turtle, platform::WidgetProperty::kWidth, picture.width);
+    Ui().Widgets().Set(turtle, platform::WidgetProperty::kHeight, picture.height);
     TurtleMoved();
     return;
   }
