@@ -85,8 +85,8 @@ Canvas* CanvasOf(WidgetId widget) {
     }
     // A window's drawing starts where its turtle sits, in its middle.
     if (*kind == WidgetKind::kWindow) {
-      canvas->x = width / 2;
-      canvas->y = height / 2;
+      canvas->x = width / 2.0;
+      canvas->y = height / 2.0;
     }
     slot = std::move(canvas);
     Widgets().ShowRaster(widget, &slot->image);
