@@ -116,11 +116,14 @@ PangoLayout* LayoutFor(cairo_t* cr, ustring_view text, const CanvasFont& font) {
   LIB(pango_font_description_free)(description);
   if (font.underline || font.strike) {
     PangoAttrList* attributes = LIB(pango_attr_list_new)();
-    if (font.underline)
-      LIB(pango_attr_list_insert)
-      (attributes, LIB(pango_attr_underline_new)(PANGO_UNDERLINE_SINGLE));
-    if (font.strike)
-      LIB(pango_attr_list_insert)(attributes, LIB(pango_attr_strikethrough_new)(TRUE));
+    if (font.underline) {
+      PangoAttribute* underline = LIB(pango_attr_underline_new)(PANGO_UNDERLINE_SINGLE);
+      LIB(pango_attr_list_insert)(attributes, underline);
+    }
+    if (font.strike) {
+      PangoAttribute* strike = LIB(pango_attr_strikethrough_new)(TRUE);
+      LIB(pango_attr_list_insert)(attributes, strike);
+    }
     LIB(pango_layout_set_attributes)(layout, attributes);
     LIB(pango_attr_list_unref)(attributes);
   }
