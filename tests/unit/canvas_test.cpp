@@ -116,6 +116,38 @@ TEST(CanvasTest, FiguresAreSharpSoThatAFillStopsAtThem) {
   EXPECT_EQ(raster.At(20, 38), kBlack);
 }
 
+TEST(CanvasTest, ClippedLinesAndEllipsesHaveThePixelsOfWholeOnes) {
+  // The same figures drawn on a small raster, mostly outside it, and on a large one that holds
+  // them whole: the small one must show exactly the part of the large one it covers.
+  struct Figure {
+    int64_t x1, y1, x2, y2;
+    bool ellipse;
+  };
+  const Figure figures[] = {
+      {-500, -300, 600, 400, false}, {90, -700, 10, 650, false}, {-450, 37, 580, 41, false},
+      {-300, -250, 420, 380, true},  {20, -280, 60, 330, true},
+  };
+  constexpr int64_t kLeft = 500, kTop = 300;
+  for (const Figure& f : figures) {
+    Raster small = Blank(100, 100), large = Blank(1200, 800);
+    if (f.ellipse) {
+      platform::DrawEllipse(small, f.x1, f.y1, f.x2, f.y2, 0, 1, false);
+      platform::DrawEllipse(large, f.x1 + kLeft, f.y1 + kTop, f.x2, f.y2, 0, 1, false);
+    } else {
+      platform::DrawLine(small, f.x1, f.y1, f.x2, f.y2, 0, 1);
+      platform::DrawLine(large, f.x1 + kLeft, f.y1 + kTop, f.x2 + kLeft, f.y2 + kTop, 0, 1);
+    }
+    int drawn = 0;
+    for (int y = 0; y < 100; ++y) {
+      for (int x = 0; x < 100; ++x) {
+        ASSERT_EQ(small.At(x, y), large.At(x + kLeft, y + kTop)) << x << "," << y;
+        drawn += small.At(x, y) == kBlack;
+      }
+    }
+    EXPECT_GT(drawn, 0);
+  }
+}
+
 class PictureFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
