@@ -3,6 +3,7 @@
 #include "gui/picture_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -174,8 +175,8 @@ void Apply(StatementRecord& record, RunContext&) {
 
 // The names that choose a filter, in the order the command table registers them: the first that
 // the verb holds chooses. 色反転, ストライプイン and ストライプアウト choose none and change
-// nothing; 回転 and 合成 are not drawn by this runtime yet.
-enum class FilterChoice { kNone, kFilter, kGradation };
+// nothing; 合成 is not drawn by this runtime yet.
+enum class FilterChoice { kNone, kFilter, kGradation, kRotation };
 struct FilterName {
   const char16_t* name;
   FilterChoice choice;
@@ -197,7 +198,7 @@ constexpr FilterName kFilterNames[] = {
     {u"ソラリゼーション", FilterChoice::kFilter, media::Filter::kSolarize},
     {u"鮮明化", FilterChoice::kFilter, media::Filter::kSharpen},
     {u"合成", FilterChoice::kNone, {}},
-    {u"回転", FilterChoice::kNone, {}},
+    {u"回転", FilterChoice::kRotation, {}},
     {u"グラデーション", FilterChoice::kGradation, {}},
 };
 
@@ -262,6 +263,21 @@ void FilterCommand(StatementRecord& record, RunContext&) {
   media::Canvas* canvas = NamedCanvas(record);
   if (!canvas) return;
   media::FilterRegion region;
+  if (chosen->choice == FilterChoice::kRotation) {
+    const double degrees = ToNumber(EvaluateCopy(arguments.with));
+    if (!std::isfinite(degrees)) {
+      ShowCatalogueError(ErrorId::InvalidCommandNumber, kIconInformation);
+      return;
+    }
+    PropertyValue background;
+    Ui().Widgets().Get(canvas->widget, WidgetProperty::kBackColor, background);
+    media::Rotate(
+        canvas->image, static_cast<float>(degrees),
+        media::DrawnColour(std::holds_alternative<int>(background) ? std::get<int>(background)
+                                                                   : 0xFFFFFF));
+    media::Show(*canvas);
+    return;
+  }
   if (chosen->choice == FilterChoice::kGradation) {
     const ustring_view way = WrittenWord(arguments.toward);
     const int direction = way == u"横" ? 1 : way == u"斜め左上" ? 2 : 0;

@@ -140,6 +140,24 @@ void ApplyFilter(platform::Raster& picture, Filter filter, FilterRegion region, 
   }
 }
 
+void Rotate(platform::Raster& picture, double degrees, int background) {
+  if (!std::isfinite(degrees) || picture.width == 0 || picture.height == 0) return;
+  const platform::Raster before = picture;
+  const double radians = degrees * 3.14159265358979323846 / 180;
+  const double c = std::cos(radians), s = std::sin(radians);
+  const double cx = picture.width / 2.0, cy = picture.height / 2.0;
+  const uint32_t fill = platform::OpaquePixel(background);
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      // The source of each pixel: its centre turned back about the middle (y grows downwards).
+      const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+      const int sx = static_cast<int>(std::floor(cx + dx * c - dy * s));
+      const int sy = static_cast<int>(std::floor(cy + dx * s + dy * c));
+      picture.At(x, y) = before.Contains(sx, sy) ? before.At(sx, sy) : fill;
+    }
+  }
+}
+
 void Gradation(platform::Raster& picture, FilterRegion region, int from, int to, int direction) {
   const Box box = Clip(picture, region);
   if (box.Empty()) return;

@@ -30,6 +30,10 @@ enum class Filter {
 
 void ApplyFilter(platform::Raster& picture, Filter filter, FilterRegion region, int amount = 0);
 
+// 回転: the picture turned by `degrees` about its middle, counter-clockwise as the turtle turns;
+// what comes in from outside takes `background` (0xRRGGBB).
+void Rotate(platform::Raster& picture, double degrees, int background);
+
 // グラデーション: the region painted from colour `from` to colour `to` (0xRRGGBB), left to right
 // (direction 1), from the top left corner down to the bottom right (2), or top to bottom (0).
 void Gradation(platform::Raster& picture, FilterRegion region, int from, int to, int direction);
