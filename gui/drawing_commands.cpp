@@ -271,6 +271,41 @@ void ScaledStampCommand(StatementRecord& record, RunContext&) {
   Stamp(record, true);
 }
 
+// 進: 「ボタン1」を前へ「10」だけ進 moves an object along the turtle's heading (右 and 左 turn the
+// heading first, 後ろ goes backwards); nothing is drawn and the current point stays.
+void StepCommand(StatementRecord& record, RunContext&) {
+  const ustring by = BindOne(record, u"だけ");
+  const ObjectRef object = FindObject(WrittenWord(TrimAllBlanks(record.Object)), true);
+  if (!object || object.plain) return;
+  const ustring way(WrittenWord(TrimAllBlanks(record.Target)));
+  double distance = ToNumber(EvaluateCopy(by));
+  if (!std::isfinite(distance)) distance = 0;
+  if (way == u"右") {
+    media::Turn(-90);
+  } else if (way == u"左") {
+    media::Turn(90);
+  } else if (way == u"後ろ") {
+    distance = -distance;
+  } else if (way != u"前") {
+    return;
+  }
+  const platform::WidgetId widget = object.Widget();
+  platform::PropertyValue left, top;
+  if (Ui().Widgets().Get(widget, platform::WidgetProperty::kX, left) !=
+          platform::PropertyResult::kOk ||
+      Ui().Widgets().Get(widget, platform::WidgetProperty::kY, top) !=
+          platform::PropertyResult::kOk)
+    return;
+  const double angle = Turtle().heading * media::kRadiansPerDegree;
+  const double x = std::get<int>(left) + distance * std::cos(angle);
+  const double y = std::get<int>(top) - distance * std::sin(angle);
+  Ui().Widgets().Set(widget, platform::WidgetProperty::kX,
+                     static_cast<int>(std::lround(std::clamp(x, -1.0e9, 1.0e9))));
+  Ui().Widgets().Set(widget, platform::WidgetProperty::kY,
+                     static_cast<int>(std::lround(std::clamp(y, -1.0e9, 1.0e9))));
+  TurtleMoved();
+}
+
 // クリア: the drawing of the window or picture box named, or of the current canvas, is painted
 // over with its background.
 void ClearCommand(StatementRecord& record, RunContext&) {
@@ -373,6 +408,7 @@ const HandlerRow kCommandRows[] = {
     {u"スタンプ", StampCommand},
     {u"大きくスタンプ", ScaledStampCommand},
     {u"クリア", ClearCommand},
+    {u"進", StepCommand},
 };
 
 const HandlerRow kSettingRows[] = {
