@@ -5,8 +5,11 @@
 
 #include "base/resources.h"
 #include "engine/api.h"
+#include "gui/colours.h"
 #include "gui/docking.h"
+#include "gui/drawing_commands.h"
 #include "gui/intrinsic_properties.h"
+#include "media/canvases.h"
 
 namespace wagora::gui {
 
@@ -172,9 +175,26 @@ void WriteCursor(const ObjectRef& object, const WrittenValue& value) {
 }
 
 void WritePicture(const ObjectRef& object, const WrittenValue& value) {
+  // A window and a picture box take the picture into their drawing, where it is read back and
+  // drawn over; the widget keeps the file's name.
+  const auto kind = Widgets().KindOf(object.Widget());
+  if (kind && media::IsCanvasKind(*kind) && !TrimAllBlanks(value.value).empty()) {
+    if (LoadPictureFromScript(object.Widget(), value.value))
+      Widgets().Set(object.Widget(), P::kPictureFile, value.value);
+    return;
+  }
   if (Widgets().Set(object.Widget(), P::kPictureFile, value.value) == PropertyResult::kBadValue) {
     ShowCatalogueError(ErrorId::FileNotFound, kIconError, value.value);
   }
+}
+
+// A window's or picture box's new background colour also paints over its drawing, as clearing it
+// would: what was drawn on the old colour is gone.
+void WriteBackground(const ObjectRef& object, const WrittenValue& value) {
+  if (Widgets().Set(object.Widget(), P::kBackColor, ColourFromText(value.value)) !=
+      PropertyResult::kOk)
+    return;
+  if (media::Canvas* canvas = media::ExistingCanvas(object.Widget())) media::ClearCanvas(*canvas);
 }
 
 // Texts the platform has no place for, kept by the widget: 情報 and the written form of アイコン.
@@ -356,7 +376,7 @@ constexpr PropertyRow kCommonRows[] = {
     One(u"表示", kAllKinds, F::kBool, P::kVisible),
     One(u"有効", kAllKinds, F::kBool, P::kEnabled),
     One(u"色", kAllKinds, F::kColour, P::kForeColor),
-    One(u"背景", kAllKinds, F::kColour, P::kBackColor),
+    Written(One(u"背景", kAllKinds, F::kColour, P::kBackColor), WriteBackground),
     One(u"透明色", kAllKinds, F::kColour, P::kMaskColor),
     One(u"塗りつぶし色", kAllKinds, F::kColour, P::kFillColor),
     Written(One(u"絵", kAllKinds, F::kText, P::kPictureFile), WritePicture),

@@ -24,7 +24,9 @@
 #include "engine/nested_scripts.h"
 #include "engine/procedures.h"
 #include "engine/progress.h"
+#include "gui/drawing_commands.h"
 #include "gui/gui.h"
+#include "gui/picture_commands.h"
 #include "gui/window_commands.h"
 #include "media/music_commands.h"
 
@@ -41,7 +43,8 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kArrayCommandTable,        kGeneralCommandTable,     kFileCommandTable,
     kCreateCommandTable,       kArchiveCommandTable,     kSettingsCommandTable,
     kSystemCommandTable,       gui::kObjectCommandTable, gui::kWindowCommandTable,
-    media::kMusicCommandTable, kMediaCommandTable,
+    media::kMusicCommandTable, kMediaCommandTable,       gui::kDrawingCommandTable,
+    gui::kPictureCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
@@ -50,10 +53,8 @@ const HandlerRow kEngineSettings[] = {
     {u"処理状況", ProgressSetting},
 };
 const std::span<const HandlerRow> kSettingFamilies[] = {
-    kEngineSettings,
-    kGeneralSettingTable,
-    kSettingsSettingTable,
-    media::kMusicSettingTable,
+    kEngineSettings,           kGeneralSettingTable,      kSettingsSettingTable,
+    media::kMusicSettingTable, gui::kDrawingSettingTable,
 };
 
 CommandHandler FindIn(std::span<const std::span<const HandlerRow>> families, ustring_view key) {

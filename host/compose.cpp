@@ -3,11 +3,14 @@
 
 #include "commands/channel.h"
 #include "commands/create_command.h"
+#include "commands/files.h"
 #include "commands/show.h"
 #include "commands/system_commands.h"
 #include "engine/conditions.h"
 #include "engine/event_pass.h"
 #include "engine/flow_commands.h"
+#include "gui/drawing_commands.h"
+#include "gui/drawing_place.h"
 #include "gui/event_values.h"
 #include "gui/events_file.h"
 #include "gui/gui.h"
@@ -48,6 +51,9 @@ void ComposeEngine(Wgt& engine) {
   engine.RunEndHooks.push_back(gui::ClearEventValues);
   // A melody's MIDI output closes with the run; the next run starts with instrument 1.
   engine.RunEndHooks.push_back(media::EndMusic);
+  // 保存 of a window or picture box saves its picture; drawings and the turtle end with the run.
+  SetPictureSaver(gui::SavePictureFromScript);
+  engine.RunEndHooks.push_back(gui::EndDrawing);
   gui::InstallGui();
   // Whatever plays stops with the run, and the devices the script opened close.
   engine.RunEndHooks.push_back(media::EndMediaRun);

@@ -7,6 +7,7 @@
 #include "commands/settings_functions.h"
 #include "functions/families.h"
 #include "functions/vocabulary.h"
+#include "gui/drawing_commands.h"
 #include "gui/event_functions.h"
 
 namespace wagora {
@@ -16,10 +17,11 @@ namespace {
 // A vocabulary row that no family serves yet is not registered, so its name reads as "not a
 // function" rather than as an empty value.
 const std::span<const FunctionRow> kFunctionFamilies[] = {
-    kBasicFunctionTable,      kDictionaryFunctionTable, kStringFunctionTable, kArrayFunctionTable,
-    kNumberFunctionTable,     kDateFunctionTable,       kSystemFunctionTable, kChannelFunctionTable,
-    kSettingsFunctionTable,   kEncodingFunctionTable,   kFileFunctionTable,   kHttpFunctionTable,
-    gui::kEventFunctionTable,
+    kBasicFunctionTable,      kDictionaryFunctionTable,   kStringFunctionTable,
+    kArrayFunctionTable,      kNumberFunctionTable,       kDateFunctionTable,
+    kSystemFunctionTable,     kChannelFunctionTable,      kSettingsFunctionTable,
+    kEncodingFunctionTable,   kFileFunctionTable,         kHttpFunctionTable,
+    gui::kEventFunctionTable, gui::kDrawingFunctionTable,
 };
 
 }  // namespace

@@ -16,6 +16,9 @@ constinit LazyLibrary kIcuLibrary(WAGORA_ICU_SONAME);
 constinit LazyLibrary kSqliteLibrary(WAGORA_SQLITE_SONAME);
 constinit LazyLibrary kPcre2Library(WAGORA_PCRE2_SONAME);
 constinit LazyLibrary kFfiLibrary(WAGORA_FFI_SONAME);
+constinit LazyLibrary kPangoCairoLibrary(WAGORA_PANGOCAIRO_SONAME);
+constinit LazyLibrary kPixbufLibrary(WAGORA_PIXBUF_SONAME);
+constinit LazyLibrary kJpegLibrary(WAGORA_JPEG_SONAME);
 
 void LazyLibrary::Load() {
   // Local: the library's symbols must not take the place of another library's of the same name.

@@ -52,6 +52,10 @@ extern constinit LazyLibrary kIcuLibrary;
 extern constinit LazyLibrary kSqliteLibrary;  // the emulated registry
 extern constinit LazyLibrary kPcre2Library;   // patterns (the library of 16-bit code units)
 extern constinit LazyLibrary kFfiLibrary;     // calls into the routines of other libraries
+// Drawing: pango's cairo library, through which cairo, pango and GObject are found as well.
+extern constinit LazyLibrary kPangoCairoLibrary;
+extern constinit LazyLibrary kPixbufLibrary;  // reading picture files of every format
+extern constinit LazyLibrary kJpegLibrary;    // writing JPEG files
 
 }  // namespace wagora::platform
 

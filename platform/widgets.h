@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/raster.h"
 
 namespace wagora::platform {
 
@@ -267,6 +268,10 @@ class WidgetService {
   // Brings a widget to the front of its siblings, or sends it to the back.
   virtual bool ZOrder(WidgetId widget, bool front) = 0;
   virtual bool Refresh(WidgetId widget) = 0;
+  // The drawing of a window, picture box or image: the widget shows `raster` at its top left
+  // corner over its background, controls above it, from now on and at every Refresh; null shows
+  // none. The raster stays the caller's, who keeps it alive while it is shown.
+  virtual bool ShowRaster(WidgetId widget, const Raster* raster) = 0;
   // Starts moving a window with the mouse as if its title bar had been pressed.
   virtual bool StartMove(WidgetId window) = 0;
   // The window system's own handle of the window that shows a widget (an X11 window id), for

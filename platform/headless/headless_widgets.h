@@ -41,6 +41,8 @@ class HeadlessWidgets : public WidgetService {
   WidgetId FocusedWidget() const override { return focus_; }
   bool ZOrder(WidgetId widget, bool front) override;
   bool Refresh(WidgetId widget) override { return Exists(widget); }
+  // Nothing is shown: the drawing stays in the raster its owner keeps, where it is read back.
+  bool ShowRaster(WidgetId widget, const Raster*) override { return Exists(widget); }
   bool StartMove(WidgetId window) override;
 
   TimerId CreateTimer() override;

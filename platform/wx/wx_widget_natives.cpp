@@ -1,5 +1,6 @@
 // The native widget of each kind: frames with the window styles, the toolkit's own controls, and
 // the few views the runtime draws itself (pictures, images, shapes and lines).
+#include <cairo.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -43,6 +44,7 @@ class PictureView : public wxPanel {
       wxAutoBufferedPaintDC dc(this);
       dc.SetBackground(wxBrush(GetBackgroundColour()));
       dc.Clear();
+      if (raster) PaintRaster(dc, *raster);
       if (!picture.IsOk()) return;
       if (stretch) {
         const wxSize size = GetClientSize();
@@ -55,6 +57,7 @@ class PictureView : public wxPanel {
   }
   wxBitmap picture;
   bool stretch = false;
+  const Raster* raster = nullptr;
 };
 
 // A shape or a line, drawn with the runtime's pen and brush over the container's background.
@@ -271,6 +274,24 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
     }
   }
   return nullptr;
+}
+
+void PaintRaster(wxDC& dc, const Raster& raster) {
+  if (raster.width <= 0 || raster.height <= 0) return;
+  auto* cr = static_cast<cairo_t*>(dc.GetImpl()->GetCairoContext());
+  if (!cr) return;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(raster.pixels.data())),
+      CAIRO_FORMAT_ARGB32, raster.width, raster.height, raster.width * 4);
+  cairo_save(cr);
+  cairo_set_source_surface(cr, surface, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(surface);
+}
+
+void SetViewRaster(wxWindow* view, const Raster* raster) {
+  if (auto* picture = dynamic_cast<PictureView*>(view)) picture->raster = raster;
 }
 
 void RedrawShape(wxWindow* view) {

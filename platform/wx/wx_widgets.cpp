@@ -6,6 +6,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
@@ -380,6 +381,29 @@ bool WxWidgets::Refresh(WidgetId widget) {
   ApplyPending();
   w->window->Refresh();
   w->window->Update();
+  return true;
+}
+
+bool WxWidgets::ShowRaster(WidgetId widget, const Raster* raster) {
+  WxWidget* w = Find(widget);
+  if (!w) return false;
+  w->raster = raster;
+  if (w->kind == K::kWindow) {
+    if (!w->paintsRaster) {
+      w->paintsRaster = true;
+      w->window->Bind(wxEVT_PAINT, [this, widget](wxPaintEvent&) {
+        WxWidget* shown = Find(widget);
+        if (!shown) return;
+        wxPaintDC dc(shown->window);
+        if (shown->raster) PaintRaster(dc, *shown->raster);
+      });
+    }
+  } else {
+    SetViewRaster(w->window, raster);
+  }
+  // Drawn at the next pass of the event loop: a script drawing thousands of figures in a row is
+  // not held up by a paint after each.
+  w->window->Refresh(false);
   return true;
 }
 

@@ -33,6 +33,8 @@ struct WxWidget {
   wxRect rect;          // a control's position and size while they are pending
   wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
   wxPoint reportedPosition;
+  const Raster* raster = nullptr;  // the drawing it shows (ShowRaster)
+  bool paintsRaster = false;       // a window's paint handler for it is bound
 };
 
 // The native widget of each kind, made inside `parent` (nullptr for none).
@@ -46,6 +48,10 @@ wxWindow* NoOptionOf(wxWindow* parent);
 // Loads a picture for a picture box, an image, a button or a window; false when the file is no
 // picture.
 bool ShowPicture(WxWidget& widget, const ustring& file);
+// Paints a drawing at the top left corner of what `dc` draws on.
+void PaintRaster(wxDC& dc, const Raster& raster);
+// Tells a picture box or image which drawing it shows.
+void SetViewRaster(wxWindow* view, const Raster* raster);
 
 // Virtual-key numbers of the runtime and wx key codes, both ways.
 int VirtualKeyOf(int wxKeyCode);
@@ -83,6 +89,7 @@ class WxWidgets : public WidgetService {
   WidgetId FocusedWidget() const override { return focus_; }
   bool ZOrder(WidgetId widget, bool front) override;
   bool Refresh(WidgetId widget) override;
+  bool ShowRaster(WidgetId widget, const Raster* raster) override;
   bool StartMove(WidgetId window) override;
   uint64_t NativeWindowHandle(WidgetId widget) override;
 

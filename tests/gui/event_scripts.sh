@@ -16,7 +16,7 @@ start_private_display || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"
 export WAGOTO_DRY_SYSTEM=1
 : > "$work/none.events"
 
-for script in "$source_dir"/tests/scripts/gui/*.wgt; do
+for script in "$source_dir"/tests/scripts/gui/*.wgt "$source_dir"/tests/scripts/drawing/*.wgt; do
   base=${script%.wgt}
   [ -f "$base.out" ] || continue
   name=$(basename "$base")
@@ -30,6 +30,7 @@ for script in "$source_dir"/tests/scripts/gui/*.wgt; do
   [ -f "$base.status" ] && want_status=$(tr -d '[:space:]' < "$base.status")
   # Each case gets a settings store of its own, as headless.
   export XDG_CONFIG_HOME="$work/config-$name" XDG_DATA_HOME="$work/data-$name"
+  mkdir -p "$XDG_CONFIG_HOME"
   got=$(cd "$(dirname "$script")" &&
     timeout 30 "$wagoto" --events "$events" "$name.wgt" "${args[@]}" < "$input" 2>&1)
   status=$?
