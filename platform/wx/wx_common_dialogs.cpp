@@ -23,6 +23,8 @@ using WagoraFontFilter = int (*)(const void* family, const void* face, void* dat
 void gtk_font_chooser_set_filter_func(void* chooser, WagoraFontFilter filter, void* data,
                                       void (*destroy)(void*));
 int pango_font_family_is_monospace(void* family);
+unsigned long pango_font_family_get_type();
+unsigned long pango_font_face_get_type();
 }
 
 namespace wagora::platform {
@@ -185,6 +187,10 @@ DialogOutcome WxCommonDialogs::ChooseFont(FontDialogRequest& request) {
   data.SetInitialFont(wxFont(info));
   data.SetColour(WxColourOf(start.colour));
   data.EnableEffects(request.effects);
+  // GTK's font chooser is built from a description that names Pango's font types, which the
+  // builder cannot find unless they have been registered: without this it crashes.
+  pango_font_family_get_type();
+  pango_font_face_get_type();
   DialogOutcome outcome = DialogOutcome::kCancelled;
   {
     wxFontDialog dialog(Owner(request.owner), data);

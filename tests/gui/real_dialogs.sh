@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real dialogs answer the script: xdotool types a path into GTK's file chooser and presses
-# Enter, presses Escape on a second one (cancel), then fills in the find-and-replace dialog of a
-# text box and presses its replace-all button.
+# Enter, presses Escape on a second one (cancel), fills in the find-and-replace dialog of a text
+# box and presses its replace-all button, and cancels the font dialog.
 set -u
 wagoto=$(realpath "$1")
 source_dir=$(realpath "$(dirname "$0")/../..")
@@ -116,4 +116,23 @@ click_at $((WIDTH - 72)) 64
 await "XY XY xyz"
 expect "replace all in the real dialog changes the text box" "XY XY xyz" "$(trace)"
 await_end || echo "FAIL: the run goes on after the replace dialog was closed"
+wait "$wagoto_pid" 2>/dev/null
+rm -f trace.txt
+
+# GTK's font chooser opens even for a font that is not installed, and Escape cancels it.
+cat > font.wgt <<'SCRIPT'
+選択ウィンドウのフォント名は、「入っていないフォント」
+フォントを選択
+「［選択ウィンドウのフォント名］ ［選択ウィンドウのキャンセル］」を「trace.txt」へ追加保存
+SCRIPT
+"$wagoto" font.wgt > out 2>&1 < /dev/null &
+wagoto_pid=$!
+dialog=$(window_titled 'フォント')
+[ -n "$dialog" ] || { echo "FAIL: no font dialog appeared"; cat out; exit 1; }
+sleep 1
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+await "入っていないフォント 1"
+expect "the font dialog opens for a missing font and cancels" "入っていないフォント 1" "$(trace)"
+await_end || echo "FAIL: the run goes on after the font dialog"
 [ "$failures" = 0 ]
