@@ -6,6 +6,7 @@
 #include "dialogs/text_search.h"
 #include "engine/api.h"
 #include "platform/file_system.h"
+#include "platform/fonts.h"
 
 namespace wagora::dialogs {
 namespace {
@@ -119,7 +120,9 @@ ustring Comdlg::ShowFont(WidgetId owner, const platform::FontChoice& startFont) 
     return {};
   }
   const platform::FontChoice& font = request.font;
-  FontName = font.name;
+  // The toolkit names a font by its first family name, often the Latin one; scripts know the
+  // fonts by the names the font list gives them.
+  FontName = platform::ListedFamilyName(font.name);
   FontSize = std::nearbyint(font.size);
   FontBold = font.bold;
   FontItalic = font.italic;
