@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The real dialogs answer the script: xdotool types a path into GTK's file chooser and presses
-# Enter, presses Escape on a second one (cancel), fills in the find-and-replace dialog of a text
+# Enter, presses Escape on a second one (cancel), chooses several files in a third, fills in the find-and-replace dialog of a text
 # box and presses its replace-all button, and cancels the font dialog.
 set -u
 wagoto=$(realpath "$1")
@@ -25,12 +25,16 @@ window_titled() {
   timeout 15 xdotool search --all --sync --onlyvisible --pid "$wagoto_pid" --name "^$1$" 2>/dev/null |
     head -n 1
 }
-# Waits for the run to end; fails after ten seconds.
+# Waits for the run to end; after ten seconds it fails and stops the run.
 await_end() {
   for _ in $(seq 100); do
-    kill -0 "$wagoto_pid" 2>/dev/null || return 0
+    kill -0 "$wagoto_pid" 2>/dev/null || { wait "$wagoto_pid" 2>/dev/null; return 0; }
     sleep 0.1
   done
+  echo "FAIL: $1"
+  failures=$((failures + 1))
+  kill "$wagoto_pid" 2>/dev/null
+  wait "$wagoto_pid" 2>/dev/null
   return 1
 }
 
@@ -67,8 +71,31 @@ sleep 0.3
 xdotool key Escape
 await "$work/b.txt 0"$'\n'" 1"
 expect "Escape cancels the file dialog" "$work/b.txt 0"$'\n'" 1" "$(trace)"
-await_end || echo "FAIL: the run goes on after its last dialog"
-wait "$wagoto_pid" 2>/dev/null
+await_end "the run goes on after its last dialog"
+rm -f trace.txt
+
+# Several files chosen at once: a click on the first row of the list, a click with Control held on
+# the second, Enter. The filter lists the text files only (and the folders).
+touch c.log
+cat > multiple.wgt <<'SCRIPT'
+選択ウィンドウのフィルタは、「テキスト|*.txt」
+選択ウィンドウのファイルの詳細設定は、複数選択
+開くファイルを選択
+「［選択ウィンドウのファイル名］」を「trace.txt」へ追加保存
+SCRIPT
+"$wagoto" multiple.wgt > out 2>&1 < /dev/null &
+wagoto_pid=$!
+dialog=$(window_titled 'ファイルを開く')
+[ -n "$dialog" ] || { echo "FAIL: no file dialog appeared for several files"; cat out; exit 1; }
+sleep 2
+xdotool mousemove --window "$dialog" 300 83 click 1
+sleep 0.5
+xdotool mousemove --window "$dialog" 300 106 keydown ctrl click 1 keyup ctrl
+sleep 0.5
+xdotool key Return
+await "$work/a.txt,$work/b.txt"
+expect "several files chosen are joined by commas" "$work/a.txt,$work/b.txt" "$(trace)"
+await_end "the run goes on after the dialog for several files"
 rm -f trace.txt
 
 cat > replace.wgt <<'SCRIPT'
@@ -115,8 +142,7 @@ click_at $((WIDTH - 62)) $((HEIGHT - 26))
 click_at $((WIDTH - 72)) 64
 await "XY XY xyz"
 expect "replace all in the real dialog changes the text box" "XY XY xyz" "$(trace)"
-await_end || echo "FAIL: the run goes on after the replace dialog was closed"
-wait "$wagoto_pid" 2>/dev/null
+await_end "the run goes on after the replace dialog was closed"
 rm -f trace.txt
 
 # GTK's font chooser opens even for a font that is not installed, and Escape cancels it.
@@ -134,5 +160,5 @@ xdotool windowfocus --sync "$dialog"
 xdotool key Escape
 await "入っていないフォント 1"
 expect "the font dialog opens for a missing font and cancels" "入っていないフォント 1" "$(trace)"
-await_end || echo "FAIL: the run goes on after the font dialog"
+await_end "the run goes on after the font dialog"
 [ "$failures" = 0 ]
