@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/api.h"
+#include "gui/dialog_object.h"
 
 namespace wagora::gui {
 
@@ -48,7 +49,7 @@ constexpr std::array kWindowWords = {
     WindowWordRow{u"フルスクリーン", WindowStyle::kFullScreen},
 };
 
-constexpr std::array kOtherWords = {kExtensionWord, kDriveWord, kActiveWord};
+constexpr std::array kOtherWords = {kExtensionWord, kDriveWord, kActiveWord, kDialogWord};
 
 // One bit per first character of the words that begin object names, folded to 64 bits: a name
 // whose first character has no bit begins with none of them.

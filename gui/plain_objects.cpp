@@ -121,6 +121,10 @@ std::optional<size_t> LetterIndex(ustring_view written) {
 
 }  // namespace
 
+PlainAccess PlainObject::WriteWritten(ustring_view word, const ustring& raw) {
+  return Write(word, EvaluateCopy(raw));
+}
+
 std::shared_ptr<PlainObject> MakeExtensionObject(ustring_view name) {
   return std::make_shared<ExtensionObject>(name);
 }

@@ -23,6 +23,9 @@ class PlainObject {
   virtual const ustring& Name() const = 0;
   virtual PlainAccess Read(ustring_view word, ustring& value) = 0;
   virtual PlainAccess Write(ustring_view word, const ustring& value) = 0;
+  // A property statement's value as written; most objects take it evaluated (Write), some
+  // evaluate it their own way.
+  virtual PlainAccess WriteWritten(ustring_view word, const ustring& raw);
 };
 
 // 拡張オブジェクト: a bridge without a plug-in, named `name`.

@@ -95,8 +95,7 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
     return false;
   }
   if (path->object.plain) {
-    if (path->object.plain->Write(path->property, EvaluateCopy(rawValue)) ==
-        PlainAccess::kUnknownWord)
+    if (path->object.plain->WriteWritten(path->property, rawValue) == PlainAccess::kUnknownWord)
       ReportUnknownWord(*path, true);
     return true;
   }

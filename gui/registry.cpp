@@ -2,6 +2,7 @@
 #include "gui/registry.h"
 
 #include "engine/api.h"
+#include "gui/dialog_object.h"
 #include "gui/timers.h"
 
 namespace wagora::gui {
@@ -155,6 +156,7 @@ ObjectRef ObjectOfWidget(WidgetId widget) {
 // The names that are no registered names: the focused control, the active window, the main
 // window, a window by its word, a drive, an object by its kind word.
 ObjectRef FindSpecial(const ustring& name, const ustring& key) {
+  if (name == kDialogWord) return {nullptr, kNoWidget, DialogObject()};
   if (name == kActiveWord) return ObjectOfWidget(Widgets().FocusedWidget());
   if (name == u"アクティブウィンドウ") return {&ActiveWindow(), kNoWidget};
   if (key == u"ウィンドウ0") return {&MainWindow(), kNoWidget};

@@ -24,6 +24,7 @@
 #include "engine/nested_scripts.h"
 #include "engine/procedures.h"
 #include "engine/progress.h"
+#include "gui/dialog_commands.h"
 #include "gui/drawing_commands.h"
 #include "gui/gui.h"
 #include "gui/picture_commands.h"
@@ -44,7 +45,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kCreateCommandTable,       kArchiveCommandTable,     kSettingsCommandTable,
     kSystemCommandTable,       gui::kObjectCommandTable, gui::kWindowCommandTable,
     media::kMusicCommandTable, kMediaCommandTable,       gui::kDrawingCommandTable,
-    gui::kPictureCommandTable,
+    gui::kPictureCommandTable, gui::kDialogCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

@@ -47,4 +47,16 @@ ustring ConsoleBoxes::InputBox(ustring_view prompt) {
   return FromUtf8(line);
 }
 
+bool ConsoleBoxes::Ask(ustring_view prompt, ustring& answer) {
+  WriteLine(prompt);
+  return ReadAnswer(answer);
+}
+
+bool ConsoleBoxes::ReadAnswer(ustring& answer) {
+  std::string line;
+  if (!ReadLine(line)) return false;
+  answer = FromUtf8(line);
+  return true;
+}
+
 }  // namespace wagora::platform

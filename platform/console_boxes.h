@@ -19,6 +19,10 @@ class ConsoleBoxes {
   int MessageBox(ustring_view text, int style);
   // Writes the prompt and answers the next line of input, or empty text at the end of input.
   ustring InputBox(ustring_view prompt);
+  // Writes the prompt and reads the answer line into `answer`; false at the end of input.
+  bool Ask(ustring_view prompt, ustring& answer);
+  // Reads one more answer line, with no prompt; false at the end of input.
+  bool ReadAnswer(ustring& answer);
 
  private:
   // One line of input without its line break; false at the end of input.

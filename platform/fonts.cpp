@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
 
 namespace wagora::platform {
 
@@ -71,10 +72,17 @@ ustring FamilyOf(const FontconfigApi& fc, const FcPattern* font) {
   return FromUtf8(reinterpret_cast<const char*>(first));
 }
 
-std::vector<ustring> ListFamilies() {
+// Every family name a font answers to (each language's) with the name it is listed under.
+struct FontNames {
+  std::vector<ustring> families;
+  std::unordered_map<ustring, ustring> listedName;
+};
+
+FontNames ListFamilies() {
   FontconfigApi fc;
   if (!fc.Load()) return {};
-  std::vector<ustring> families;
+  FontNames names;
+  std::vector<ustring>& families = names.families;
   FcPattern* pattern = fc.PatternCreate();
   FcObjectSet* objects = fc.ObjectSetCreate();
   if (pattern && objects) {
@@ -83,7 +91,14 @@ std::vector<ustring> ListFamilies() {
     if (FcFontSet* fonts = fc.FontList(nullptr, pattern, objects)) {
       for (int i = 0; i < fonts->nfont; ++i) {
         ustring family = FamilyOf(fc, fonts->fonts[i]);
-        if (!family.empty()) families.push_back(std::move(family));
+        if (family.empty()) continue;
+        for (int n = 0;; ++n) {
+          unsigned char* other = nullptr;
+          if (fc.PatternGetString(fonts->fonts[i], "family", n, &other) != kFcResultMatch || !other)
+            break;
+          names.listedName.emplace(FromUtf8(reinterpret_cast<const char*>(other)), family);
+        }
+        families.push_back(std::move(family));
       }
       fc.FontSetDestroy(fonts);
     }
@@ -92,15 +107,25 @@ std::vector<ustring> ListFamilies() {
   if (pattern) fc.PatternDestroy(pattern);
   std::sort(families.begin(), families.end());
   families.erase(std::unique(families.begin(), families.end()), families.end());
-  return families;
+  return names;
+}
+
+const FontNames& Names() {
+  // Reading the font configuration takes a while; fonts installed during a run are rare.
+  static const FontNames names = ListFamilies();
+  return names;
 }
 
 }  // namespace
 
 const std::vector<ustring>& FontFamilies() {
-  // Reading the font configuration takes a while; fonts installed during a run are rare.
-  static const std::vector<ustring> families = ListFamilies();
-  return families;
+  return Names().families;
+}
+
+ustring ListedFamilyName(ustring_view family) {
+  const auto& listed = Names().listedName;
+  const auto found = listed.find(ustring(family));
+  return found == listed.end() ? ustring(family) : found->second;
 }
 
 }  // namespace wagora::platform

@@ -11,5 +11,8 @@ namespace wagora::platform {
 // name is listed under it (IPAゴシック rather than IPAGothic). Empty when the font configuration
 // library is missing.
 const std::vector<ustring>& FontFamilies();
+// The name a family is listed under in FontFamilies, given any of its names (IPAGothic gives
+// IPAゴシック); a name no installed font has stays as it is.
+ustring ListedFamilyName(ustring_view family);
 
 }  // namespace wagora::platform

@@ -9,6 +9,7 @@
 
 #include "base/error_report.h"
 #include "base/text.h"
+#include "platform/common_dialogs.h"
 #include "platform/key_stroke.h"
 #include "platform/widgets.h"
 
@@ -39,8 +40,6 @@ inline constexpr int kAnswerNo = 7;
 int FirstButtonOf(int style);
 // Whether a style offers more than one button.
 bool HasChoice(int style);
-
-enum class DialogOutcome { kChosen, kCancelled, kFailed };
 
 // A point or a size on the screen, in pixels.
 struct ScreenPoint {
@@ -115,6 +114,8 @@ class WindowSystem {
 
   // The windows, controls and timers that scripts make.
   virtual WidgetService& Widgets() = 0;
+  // The common dialogs. Without a backend of its own a window system asks at the console.
+  virtual CommonDialogs& Dialogs();
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

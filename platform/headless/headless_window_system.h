@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/console_boxes.h"
+#include "platform/console_dialogs.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -45,12 +46,14 @@ class HeadlessWindowSystem : public WindowSystem {
   bool ActivateWindow(ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<KeyStroke>&) override { return false; }
   WidgetService& Widgets() override { return widgets_; }
+  CommonDialogs& Dialogs() override { return dialogs_; }
 
   static constexpr int kScreenWidth = 1024;
   static constexpr int kScreenHeight = 768;
 
  private:
   ConsoleBoxes console_;
+  ConsoleDialogs dialogs_{console_};
   int cursor_ = kCursorDefault;
   int busyDepth_ = 0;
   ustring clipboard_;

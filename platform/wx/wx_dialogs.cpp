@@ -1,15 +1,14 @@
-// Message box, input box and open-file dialog of the wx backend.
+// Message box and input box of the wx backend.
 #include "platform/wx/wx_dialogs.h"
 
 #include <wx/evtloop.h>
-#include <wx/filedlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
 
 #include "platform/console_boxes.h"
 #include "platform/wx/wx_abort_retry_ignore.h"
-#include "platform/wx/wx_file_filter.h"
+#include "platform/wx/wx_console_answer.h"
 #include "platform/wx/wx_text.h"
 
 namespace wagora::platform {
@@ -18,15 +17,6 @@ namespace {
 wxString CaptionOrTitle(ustring_view caption) {
   if (!caption.empty()) return ToWx(caption);
   return wxTheApp ? wxTheApp->GetAppDisplayName() : wxString();
-}
-
-// A closed dialog only leaves the screen, and the windows under it are only repainted,
-// when the event loop next runs; a script that computes for a while right after a box
-// must not keep showing it. Only UI events are handled here: clicks and keys wait for
-// the script's next pass over pending events, so that no event procedure runs between
-// the box closing and the statement after it.
-void RefreshScreen() {
-  if (wxEventLoopBase* loop = wxEventLoopBase::GetActive()) loop->YieldFor(wxEVT_CATEGORY_UI);
 }
 
 long IconFlag(int style) {
@@ -69,23 +59,6 @@ ButtonSet ButtonSetOf(int style) {
     default:
       return {wxOK, kAnswerOk, 0, 0, kAnswerOk};
   }
-}
-
-// Shows a box modally while the console answers for it, then closes it. The question is put
-// once the box is on the screen, so that whoever watches the display sees the box the answer
-// is for. The call is queued on the dialog itself: were the box closed some other way, the
-// dialog's end would drop the call with it.
-template <typename Ask>
-auto AnswerAtConsole(wxDialog& dialog, Ask ask) {
-  decltype(ask()) answer{};
-  dialog.CallAfter([&dialog, &answer, &ask] {
-    RefreshScreen();
-    answer = ask();
-    dialog.EndModal(wxID_OK);
-  });
-  dialog.ShowModal();
-  RefreshScreen();
-  return answer;
 }
 
 // The box of a run whose boxes are answered at the console. wx's own message box is GTK's,
@@ -162,24 +135,6 @@ ustring ShowWxInputBox(ustring_view prompt, ustring_view caption, ustring_view d
   }
   RefreshScreen();
   return answer;
-}
-
-DialogOutcome ShowWxOpenFileDialog(ustring_view title, ustring_view filter,
-                                   ustring_view initialFolder, ustring& fileName) {
-  const ustring wildcard = WxWildcardOf(filter);
-  DialogOutcome outcome = DialogOutcome::kCancelled;
-  {
-    wxFileDialog dialog(
-        nullptr, ToWx(title), ToWx(initialFolder), wxEmptyString,
-        wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : ToWx(wildcard),
-        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) {
-      fileName = FromWx(dialog.GetPath());
-      outcome = DialogOutcome::kChosen;
-    }
-  }
-  RefreshScreen();
-  return outcome;
 }
 
 }  // namespace wagora::platform

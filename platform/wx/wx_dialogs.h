@@ -1,4 +1,4 @@
-// The modal dialogs of the wx backend: message box, input box and open-file dialog.
+// The modal boxes of the wx backend: message box and input box.
 #pragma once
 
 #include "platform/window_system.h"
@@ -13,7 +13,5 @@ class ConsoleBoxes;
 int ShowWxMessageBox(ustring_view text, ustring_view caption, int style, ConsoleBoxes* console);
 ustring ShowWxInputBox(ustring_view prompt, ustring_view caption, ustring_view defaultText,
                        ConsoleBoxes* console);
-DialogOutcome ShowWxOpenFileDialog(ustring_view title, ustring_view filter,
-                                   ustring_view initialFolder, ustring& fileName);
 
 }  // namespace wagora::platform

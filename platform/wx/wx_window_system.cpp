@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "platform/console_boxes.h"
+#include "platform/wx/wx_common_dialogs.h"
 #include "platform/wx/wx_compact_style.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
@@ -87,6 +88,7 @@ class WxWindowSystem : public WindowSystem {
   explicit WxWindowSystem(wxEventLoopBase* loop) : loop_(loop) {
     wxEventLoopBase::SetActive(loop_);
     widgets_ = std::make_unique<WxWidgets>();
+    dialogs_ = std::make_unique<WxCommonDialogs>(*widgets_, [this] { PumpEvents(); });
   }
 
   ~WxWindowSystem() override {
@@ -94,11 +96,13 @@ class WxWindowSystem : public WindowSystem {
     // buttons; at the end of the process the display server removes the windows with the
     // connection, and nothing the script made is kept in them.
     if (endWithProcess_) {
+      static_cast<void>(dialogs_.release());
       static_cast<void>(widgets_.release());
       return;
     }
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
+    dialogs_.reset();
     widgets_.reset();
     wxEventLoopBase::SetActive(nullptr);
     delete loop_;
@@ -123,11 +127,23 @@ class WxWindowSystem : public WindowSystem {
                                ustring& fileName) override {
     // At the console a path is asked for by the input box the caller falls back to.
     if (console_) return DialogOutcome::kFailed;
-    widgets_->ApplyPending();
-    return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
+    FileDialogRequest request;
+    request.title = ustring(title);
+    request.filter = ustring(filter);
+    request.folder = ustring(initialFolder);
+    request.mustExist = true;
+    std::vector<ustring> paths;
+    const DialogOutcome outcome = dialogs_->ChooseFiles(request, paths);
+    if (outcome == DialogOutcome::kChosen) fileName = paths.front();
+    return outcome;
   }
 
-  void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
+  void AnswerBoxesAtConsole() override {
+    console_ = std::make_unique<ConsoleBoxes>(stdin, stdout);
+    dialogs_->AnswerAtConsole(*console_);
+  }
+
+  CommonDialogs& Dialogs() override { return *dialogs_; }
   void EndWithProcess() override { endWithProcess_ = true; }
 
   void PumpEvents() override {
@@ -222,6 +238,7 @@ class WxWindowSystem : public WindowSystem {
  private:
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
+  std::unique_ptr<WxCommonDialogs> dialogs_;
   std::chrono::steady_clock::time_point lastIdle_;
   std::chrono::steady_clock::time_point nextPump_;
   // Set when the boxes are answered at the console (a run driven by an events file).

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every script test of windows run again against the wx backend on a private display, exactly as
+# Every script test of windows and dialogs run again against the wx backend on a private display, exactly as
 # tests/run_script_test.sh runs it headless: the same script, events file (case.events), standard
 # input (case.in), arguments (case.args), expected output (case.out) and exit status
 # (case.status). Real windows must run the same procedures in the same order and give the same
@@ -16,7 +16,8 @@ start_private_display || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"
 export WAGOTO_DRY_SYSTEM=1
 : > "$work/none.events"
 
-for script in "$source_dir"/tests/scripts/gui/*.wgt "$source_dir"/tests/scripts/drawing/*.wgt; do
+for script in "$source_dir"/tests/scripts/gui/*.wgt "$source_dir"/tests/scripts/drawing/*.wgt \
+  "$source_dir"/tests/scripts/dialogs/*.wgt; do
   base=${script%.wgt}
   [ -f "$base.out" ] || continue
   name=$(basename "$base")
