@@ -154,7 +154,10 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
   M(AboutNotUsed, kStructureMessage, u"「～について」が使われていません。")                    \
   M(TextTooLong, kRuntimeMessage, u"64KB以上の内容は代入できません")                            \
   M(PropertyNotForObject, kRuntimeMessage,                                                         \
-    u"このオブジェクトでは、対応していない設定項目です。\\n%1")
+    u"このオブジェクトでは、対応していない設定項目です。\\n%1")                                   \
+  M(MenuItemMissing, kRuntimeMessage, u"メニューの項目を指定してください。")                      \
+  M(MenuProcedureWithoutWindow, kRuntimeMessage,                                                   \
+    u"メニューの手順には、必ずウィンドウ名をつけてください。\\n例:%1")
 // clang-format on
 
 // The name of one message.

@@ -2,6 +2,7 @@
 #include "gui/registry.h"
 
 #include "engine/api.h"
+#include "gui/menus.h"
 #include "gui/timers.h"
 
 namespace wagora::gui {
@@ -155,6 +156,8 @@ ObjectRef ObjectOfWidget(WidgetId widget) {
 // The names that are no registered names: the focused control, the active window, the main
 // window, a window by its word, a drive, an object by its kind word.
 ObjectRef FindSpecial(const ustring& name, const ustring& key) {
+  if (const PseudoObjectRow* pseudo = PseudoObjectOf(name))
+    return {nullptr, kNoWidget, pseudo->make()};
   if (name == kActiveWord) return ObjectOfWidget(Widgets().FocusedWidget());
   if (name == u"アクティブウィンドウ") return {&ActiveWindow(), kNoWidget};
   if (key == u"ウィンドウ0") return {&MainWindow(), kNoWidget};
@@ -340,6 +343,11 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
   Registry& state = State();
   const ustring text = TrimAllBlanks(kindText);
   if (IsTimerWord(text)) return CreateTimer(text, alias);
+  // Menus are no objects of the registry: their family builds them in the current window.
+  if (const MadeByWordRow* made = MadeByWordOf(text)) {
+    made->make(ustring_view(text).substr(made->word.size()));
+    return {};
+  }
   if (const WindowWordRow* word = WindowWordOfName(text)) {
     GuiWindow* window = FindWindowNamed(*word, text);
     if (!window) {
@@ -495,6 +503,7 @@ void ForgetWindow(GuiWindow& window) {
   for (const auto& [name, id] : window.objects) state.controls.erase(id);
   std::erase_if(state.controls, [&](const auto& entry) { return entry.second.window == &window; });
   std::erase_if(state.global, [&](const auto& entry) { return entry.second == &window; });
+  ForgetMenusOf(window.id);
   Widgets().Destroy(window.id);
   window.id = kNoWidget;
   window.objects.clear();

@@ -24,6 +24,8 @@
 #include "engine/procedures.h"
 #include "engine/progress.h"
 #include "gui/gui.h"
+#include "gui/menus.h"
+#include "gui/tray.h"
 #include "gui/window_commands.h"
 
 namespace wagora {
@@ -33,12 +35,13 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,     kBranchCommandTable,      kNestedScriptCommandTable,
-    kExternalCommandTable, kRestoreCommandTable,     kHttpCommandTable,
-    kShowCommandTable,     kValueCommandTable,       kStringCommandTable,
-    kArrayCommandTable,    kGeneralCommandTable,     kFileCommandTable,
-    kCreateCommandTable,   kArchiveCommandTable,     kSettingsCommandTable,
-    kSystemCommandTable,   gui::kObjectCommandTable, gui::kWindowCommandTable,
+    kFlowCommandTable,      kBranchCommandTable,      kNestedScriptCommandTable,
+    kExternalCommandTable,  kRestoreCommandTable,     kHttpCommandTable,
+    kShowCommandTable,      kValueCommandTable,       kStringCommandTable,
+    kArrayCommandTable,     kGeneralCommandTable,     kFileCommandTable,
+    kCreateCommandTable,    kArchiveCommandTable,     kSettingsCommandTable,
+    kSystemCommandTable,    gui::kObjectCommandTable, gui::kWindowCommandTable,
+    gui::kMenuCommandTable, gui::kTrayCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

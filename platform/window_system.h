@@ -10,6 +10,8 @@
 #include "base/error_report.h"
 #include "base/text.h"
 #include "platform/key_stroke.h"
+#include "platform/menus.h"
+#include "platform/tray.h"
 #include "platform/widgets.h"
 
 namespace wagora::platform {
@@ -111,6 +113,9 @@ class WindowSystem {
 
   // The windows, controls and timers that scripts make.
   virtual WidgetService& Widgets() = 0;
+  // The menu bars of those windows, and the task-tray icon.
+  virtual MenuService& Menus() = 0;
+  virtual TrayService& Tray() = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/console_boxes.h"
+#include "platform/headless/headless_menus.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -45,6 +46,8 @@ class HeadlessWindowSystem : public WindowSystem {
   bool ActivateWindow(ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<KeyStroke>&) override { return false; }
   WidgetService& Widgets() override { return widgets_; }
+  MenuService& Menus() override { return menus_; }
+  TrayService& Tray() override { return tray_; }
 
   static constexpr int kScreenWidth = 1024;
   static constexpr int kScreenHeight = 768;
@@ -55,6 +58,8 @@ class HeadlessWindowSystem : public WindowSystem {
   int busyDepth_ = 0;
   ustring clipboard_;
   HeadlessWidgets widgets_;
+  HeadlessMenus menus_;
+  HeadlessTray tray_;
 };
 
 }  // namespace wagora::platform

@@ -103,6 +103,11 @@ class WxWidgets : public WidgetService {
   void SimulateWait(int ms) override;
 
   bool AnyTimerOn() const;
+  // The native window or control of a handle; null when there is none.
+  wxWindow* NativeOf(WidgetId widget) {
+    const WxWidget* w = Find(widget);
+    return w ? w->window : nullptr;
+  }
   // Gives the native widgets the captions and fonts written since the last time.
   void ApplyPending();
   // A control's position and size as the script last wrote them; gives pending ones to the

@@ -18,6 +18,7 @@
 #include "platform/wx/wx_compact_style.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
+#include "platform/wx/wx_menus.h"
 #include "platform/wx/wx_text.h"
 #include "platform/wx/wx_widgets.h"
 
@@ -83,11 +84,15 @@ class WxWindowSystem : public WindowSystem {
   explicit WxWindowSystem(wxEventLoopBase* loop) : loop_(loop) {
     wxEventLoopBase::SetActive(loop_);
     widgets_ = std::make_unique<WxWidgets>();
+    menus_ = std::make_unique<WxMenus>(*widgets_, scripted_);
+    tray_ = MakeWxTray();
   }
 
   ~WxWindowSystem() override {
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
+    tray_.reset();
+    menus_.reset();
     widgets_.reset();
     wxEventLoopBase::SetActive(nullptr);
     delete loop_;
@@ -116,7 +121,10 @@ class WxWindowSystem : public WindowSystem {
     return ShowWxOpenFileDialog(title, filter, initialFolder, fileName);
   }
 
-  void AnswerBoxesAtConsole() override { console_ = std::make_unique<ConsoleBoxes>(stdin, stdout); }
+  void AnswerBoxesAtConsole() override {
+    console_ = std::make_unique<ConsoleBoxes>(stdin, stdout);
+    scripted_ = true;
+  }
 
   void PumpEvents() override {
     // A pump that painted a window full of controls may have taken far longer than the script's
@@ -206,10 +214,16 @@ class WxWindowSystem : public WindowSystem {
     return desktop && desktop->SendKeys(keys);
   }
   WidgetService& Widgets() override { return *widgets_; }
+  MenuService& Menus() override { return *menus_; }
+  TrayService& Tray() override { return *tray_; }
 
  private:
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
+  // Set when the run is driven by an events file (its boxes are answered at the console).
+  bool scripted_ = false;
+  std::unique_ptr<WxMenus> menus_;
+  std::unique_ptr<TrayService> tray_;
   std::chrono::steady_clock::time_point lastIdle_;
   std::chrono::steady_clock::time_point nextPump_;
   // Set when the boxes are answered at the console (a run driven by an events file).
