@@ -16,7 +16,7 @@ packages=(
   python3 python3-tk lua5.4 time
   googletest libgtest-dev desktop-file-utils libglib2.0-bin dbus-daemon
   clang libclang-rt-14-dev llvm-14
-  xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1
+  xvfb xauth xdotool fonts-ipafont libx11-dev libxtst6 libfontconfig1 unrtf
 )
 
 install_packages() {
