@@ -7,6 +7,7 @@
 #include "gui/menus.h"
 #include "gui/properties.h"
 #include "gui/registry.h"
+#include "gui/rich_text.h"
 #include "gui/tray.h"
 
 namespace wagora::gui {
@@ -152,6 +153,7 @@ void InstallGui() {
     InstallIntrinsicProperties();
     RegisterMenuWords();
     RegisterTrayWords();
+    RegisterRichText();
     return true;
   }();
   (void)registered;

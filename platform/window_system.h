@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "platform/key_stroke.h"
 #include "platform/menus.h"
+#include "platform/rich_text.h"
 #include "platform/tray.h"
 #include "platform/widgets.h"
 
@@ -116,6 +117,8 @@ class WindowSystem {
   // The menu bars of those windows, and the task-tray icon.
   virtual MenuService& Menus() = 0;
   virtual TrayService& Tray() = 0;
+  // The content of the rich text boxes among those controls.
+  virtual RichTextService& RichText() = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

@@ -5,6 +5,7 @@
 
 #include "platform/console_boxes.h"
 #include "platform/headless/headless_menus.h"
+#include "platform/headless/headless_rich_text.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -48,6 +49,7 @@ class HeadlessWindowSystem : public WindowSystem {
   WidgetService& Widgets() override { return widgets_; }
   MenuService& Menus() override { return menus_; }
   TrayService& Tray() override { return tray_; }
+  RichTextService& RichText() override { return richText_; }
 
   static constexpr int kScreenWidth = 1024;
   static constexpr int kScreenHeight = 768;
@@ -60,6 +62,7 @@ class HeadlessWindowSystem : public WindowSystem {
   HeadlessWidgets widgets_;
   HeadlessMenus menus_;
   HeadlessTray tray_;
+  HeadlessRichText richText_{widgets_};
 };
 
 }  // namespace wagora::platform

@@ -96,9 +96,7 @@ MenuId WxMenus::AppendSubmenu(MenuId parent, ustring_view caption) {
 }
 
 MenuId WxMenus::AppendItem(MenuId parent, ustring_view caption, ustring_view shortcut) {
-  return Add(
-      parent,
-      Entry{.kind = Kind::kItem, .caption = ustring(caption), .shortcut = ustring(shortcut)});
+  return Add(parent, MakeEntry(Kind::kItem, caption, shortcut));
 }
 
 MenuId WxMenus::AppendSeparator(MenuId parent) {

@@ -103,6 +103,9 @@ class WxWidgets : public WidgetService {
   void SimulateWait(int ms) override;
 
   bool AnyTimerOn() const;
+  // Changes the runtime makes to a text raise no text change while one is in progress.
+  void BeginQuiet() { ++quiet_; }
+  void EndQuiet() { --quiet_; }
   // The native window or control of a handle; null when there is none.
   wxWindow* NativeOf(WidgetId widget) {
     const WxWidget* w = Find(widget);

@@ -19,6 +19,7 @@
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
 #include "platform/wx/wx_menus.h"
+#include "platform/wx/wx_rich_text.h"
 #include "platform/wx/wx_text.h"
 #include "platform/wx/wx_widgets.h"
 
@@ -86,11 +87,13 @@ class WxWindowSystem : public WindowSystem {
     widgets_ = std::make_unique<WxWidgets>();
     menus_ = std::make_unique<WxMenus>(*widgets_, scripted_);
     tray_ = MakeWxTray();
+    richText_ = MakeWxRichText(*widgets_);
   }
 
   ~WxWindowSystem() override {
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
+    richText_.reset();
     tray_.reset();
     menus_.reset();
     widgets_.reset();
@@ -216,6 +219,7 @@ class WxWindowSystem : public WindowSystem {
   WidgetService& Widgets() override { return *widgets_; }
   MenuService& Menus() override { return *menus_; }
   TrayService& Tray() override { return *tray_; }
+  RichTextService& RichText() override { return *richText_; }
 
  private:
   wxEventLoopBase* loop_;
@@ -224,6 +228,7 @@ class WxWindowSystem : public WindowSystem {
   bool scripted_ = false;
   std::unique_ptr<WxMenus> menus_;
   std::unique_ptr<TrayService> tray_;
+  std::unique_ptr<RichTextService> richText_;
   std::chrono::steady_clock::time_point lastIdle_;
   std::chrono::steady_clock::time_point nextPump_;
   // Set when the boxes are answered at the console (a run driven by an events file).

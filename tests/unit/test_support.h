@@ -9,6 +9,7 @@
 
 #include "engine/wgt.h"
 #include "platform/headless/headless_menus.h"
+#include "platform/headless/headless_rich_text.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -63,6 +64,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
   platform::WidgetService& Widgets() override { return widgets; }
   platform::MenuService& Menus() override { return menus; }
   platform::TrayService& Tray() override { return tray; }
+  platform::RichTextService& RichText() override { return richText; }
   bool SendKeys(const std::vector<platform::KeyStroke>& keys) override {
     sentKeys.insert(sentKeys.end(), keys.begin(), keys.end());
     return true;
@@ -83,6 +85,7 @@ class RecordingWindowSystem : public platform::WindowSystem {
   platform::HeadlessWidgets widgets;
   platform::HeadlessMenus menus;
   platform::HeadlessTray tray;
+  platform::HeadlessRichText richText{widgets};
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.
