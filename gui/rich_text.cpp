@@ -13,6 +13,7 @@
 #include "gui/colours.h"
 #include "gui/event_table.h"
 #include "gui/property_table.h"
+#include "platform/widget_rules.h"
 
 namespace wagora::gui {
 
@@ -289,7 +290,30 @@ constexpr EventRow kEvents[] = {
     {E::kFileDrop, kRich, u"にドラッグ＆ドロップ"},
 };
 
+// 「Ｖ」を「Ｘ」に挿入: Ｖ takes the place of the selection of a text box, a drop-down or a rich
+// text box (at the caret when nothing is selected).
+void InsertCommand(StatementRecord& record, RunContext&) {
+  const ObjectRef object = FindObject(WrittenWord(record.Target), true);
+  const ustring value = EvaluateCopy(record.Object);
+  const auto kind = object ? Ui().Widgets().KindOf(object.Widget()) : std::nullopt;
+  if (kind == WidgetKind::kRichText) {
+    Rich().ReplaceSelection(object.Widget(), value);
+    return;
+  }
+  if (kind && platform::KindHasProperty(*kind, platform::WidgetProperty::kSelText) &&
+      Ui().Widgets().Set(object.Widget(), platform::WidgetProperty::kSelText, value) ==
+          platform::PropertyResult::kOk)
+    return;
+  ShowCatalogueError(ErrorId::MissingObject, kIconError);
+}
+
+const HandlerRow kCommandRows[] = {
+    {u"挿入", InsertCommand},
+};
+
 }  // namespace
+
+const std::span<const HandlerRow> kRichTextCommandTable(kCommandRows);
 
 void RegisterRichText() {
   RegisterKinds(kKinds);

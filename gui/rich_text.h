@@ -2,7 +2,14 @@
 // of the selection) and its events.
 #pragma once
 
+#include <span>
+
+#include "engine/api.h"
+
 namespace wagora::gui {
+
+// 挿入: into the selection of a text box or a rich text box.
+extern const std::span<const HandlerRow> kRichTextCommandTable;
 
 // Registers the kind, its property rows and its event rows; once per process.
 void RegisterRichText();

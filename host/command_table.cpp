@@ -25,6 +25,7 @@
 #include "engine/progress.h"
 #include "gui/gui.h"
 #include "gui/menus.h"
+#include "gui/rich_text.h"
 #include "gui/tray.h"
 #include "gui/window_commands.h"
 
@@ -41,7 +42,7 @@ const std::span<const HandlerRow> kCommandFamilies[] = {
     kArrayCommandTable,     kGeneralCommandTable,     kFileCommandTable,
     kCreateCommandTable,    kArchiveCommandTable,     kSettingsCommandTable,
     kSystemCommandTable,    gui::kObjectCommandTable, gui::kWindowCommandTable,
-    gui::kMenuCommandTable, gui::kTrayCommandTable,
+    gui::kMenuCommandTable, gui::kTrayCommandTable,   gui::kRichTextCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {
