@@ -17,8 +17,10 @@ namespace {
 // The native identifiers of menu items lie above those wx and the controls use.
 constexpr int kFirstNativeId = wxID_HIGHEST + 2000;
 
+// wx takes an empty label for a stock item's: an empty caption shows as a blank.
 wxString Label(const ustring& caption, const ustring& shortcut) {
-  return shortcut.empty() ? ToWx(caption) : ToWx(caption) + wxT("\t") + ToWx(shortcut);
+  const wxString shown = caption.empty() ? wxString(wxT(" ")) : ToWx(caption);
+  return shortcut.empty() ? shown : shown + wxT("\t") + ToWx(shortcut);
 }
 
 }  // namespace
@@ -72,7 +74,7 @@ MenuId WxMenus::Add(MenuId parentId, Entry entry) {
   switch (made.kind) {
     case Kind::kMenu:
       made.menu = new wxMenu;
-      made.item = into->AppendSubMenu(made.menu, ToWx(made.caption));
+      made.item = into->AppendSubMenu(made.menu, Label(made.caption, {}));
       break;
     case Kind::kSeparator:
       made.item = into->AppendSeparator();
@@ -214,7 +216,7 @@ wxMenu* WxMenus::CopyForPopup(MenuId id) {
         copy->AppendSeparator();
         continue;
       case Kind::kMenu:
-        item = copy->AppendSubMenu(CopyForPopup(child), ToWx(entry.caption));
+        item = copy->AppendSubMenu(CopyForPopup(child), Label(entry.caption, {}));
         break;
       case Kind::kItem:
         item = copy->Append(kFirstNativeId + child, Label(entry.caption, entry.shortcut),
