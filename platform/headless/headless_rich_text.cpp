@@ -6,6 +6,19 @@
 
 namespace wagora::platform {
 
+HeadlessRichText::HeadlessRichText(HeadlessWidgets& widgets) : widgets_(widgets) {
+  widgets.SetRichTyping([this](WidgetId box, ustring_view text) { return Type(box, text); });
+}
+
+bool HeadlessRichText::Type(WidgetId id, ustring_view text) {
+  Box* box = Find(id);
+  if (!box || box->readOnly) return false;
+  box->selStart = 0;
+  box->selLength = static_cast<int>(box->text.size());
+  ReplaceSelection(id, text);
+  return true;
+}
+
 HeadlessRichText::Box* HeadlessRichText::Find(WidgetId box) {
   if (widgets_.KindOf(box) != WidgetKind::kRichText) return nullptr;
   return &boxes_[box];

@@ -4,13 +4,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/headless/headless_widgets.h"
 #include "platform/rich_text.h"
 
 namespace wagora::platform {
 
 class HeadlessRichText : public RichTextService {
  public:
-  explicit HeadlessRichText(WidgetService& widgets) : widgets_(widgets) {}
+  explicit HeadlessRichText(HeadlessWidgets& widgets);
 
   bool SetDocument(WidgetId box, const RichDocument& document) override;
   bool GetDocument(WidgetId box, RichDocument& document) override;
@@ -40,6 +41,8 @@ class HeadlessRichText : public RichTextService {
   Box* Find(WidgetId box);
   static int Intern(Box& box, const RichRun& format);
   static int ParagraphAt(const Box& box, int position);
+  // A person typing a whole text: it replaces the content, the caret after it.
+  bool Type(WidgetId box, ustring_view text);
 
   WidgetService& widgets_;
   std::unordered_map<WidgetId, Box> boxes_;
