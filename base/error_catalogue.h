@@ -159,7 +159,10 @@ inline constexpr int kSharedNumbers[] = {kUnnumbered, kRuntimeMessage, kKeepsLas
   M(ChordCloseMissing, kKeepsLastNumber, u"）がありません。\\n%1")                                 \
   M(GroupCloseMissing, kKeepsLastNumber, u"｝がありません。\\n%1")                                 \
   M(MelodyFileKind, kRuntimeMessage,                                                               \
-    u"演奏を書き出せるのは、MIDIファイル（.mid）とWAVEファイル（.wav）です。\\n%1")
+    u"演奏を書き出せるのは、MIDIファイル（.mid）とWAVEファイル（.wav）です。\\n%1")             \
+  M(MenuItemMissing, kRuntimeMessage, u"メニューの項目を指定してください。")                      \
+  M(MenuProcedureWithoutWindow, kRuntimeMessage,                                                   \
+    u"メニューの手順には、必ずウィンドウ名をつけてください。\\n例:%1")
 // clang-format on
 
 // The name of one message.

@@ -17,6 +17,7 @@ int MessageBoxStyle(ustring_view kind) {
 }
 
 WindowShower windowShower = nullptr;
+BalloonShower balloonShower = nullptr;
 
 void ShowCommand(StatementRecord& record, RunContext&) {
   std::vector<ustring> slots = {u"と", u"で", u"に"};
@@ -31,6 +32,10 @@ void ShowCommand(StatementRecord& record, RunContext&) {
       return;
   }
   const ustring text = Evaluate(shown);
+  if (balloonShower && WrittenWord(slots[2]) == u"タスクトレイ") {
+    balloonShower(text, MessageBoxStyle(kind));
+    return;
+  }
   Ui().MessageBox(text, Title(), MessageBoxStyle(kind));
 }
 
@@ -43,6 +48,10 @@ const std::span<const HandlerRow> kShowCommandTable(kShowCommands);
 
 void SetWindowShower(WindowShower shower) {
   windowShower = shower;
+}
+
+void SetBalloonShower(BalloonShower shower) {
+  balloonShower = shower;
 }
 
 }  // namespace wagora

@@ -15,4 +15,9 @@ extern const std::span<const HandlerRow> kShowCommandTable;
 using WindowShower = bool (*)(const ustring& name, bool topmost, bool modal);
 void SetWindowShower(WindowShower shower);
 
+// 「Ｘ」をタスクトレイに表示: the object layer shows the text as a balloon message at the task-tray
+// icon; `style` is the で argument read as a message box's style (its icon picks the balloon's).
+using BalloonShower = void (*)(const ustring& text, int style);
+void SetBalloonShower(BalloonShower shower);
+
 }  // namespace wagora

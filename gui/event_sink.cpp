@@ -304,6 +304,10 @@ void RunWindowEvent(GuiWindow& window, platform::WidgetEventKind event) {
   });
 }
 
+void DeliverWidgetEvent(WidgetEvent& event) {
+  TheSink().OnWidgetEvent(event);
+}
+
 void InstallEventSink() {
   Ui().Widgets().SetEventSink(&TheSink());
 }

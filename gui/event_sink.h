@@ -24,6 +24,10 @@ ustring EventPrefix(const GuiWindow& window);
 void PropertyWritten(platform::WidgetId widget, platform::WidgetKind kind,
                      std::span<const platform::WidgetProperty> properties);
 
+// Hands an event that did not come from the widget service (the task-tray icon's clicks, told as
+// its window's) to the same sink, which runs the procedures a widget's own event would.
+void DeliverWidgetEvent(platform::WidgetEvent& event);
+
 // Runs the procedure of one of a window's events (ウィンドウ2を閉じる), as the user's action would.
 void RunWindowEvent(GuiWindow& window, platform::WidgetEventKind event);
 

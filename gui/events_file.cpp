@@ -13,8 +13,10 @@
 
 #include "engine/api.h"
 #include "gui/key_names.h"
+#include "gui/menus.h"
 #include "gui/registry.h"
 #include "gui/timers.h"
+#include "gui/tray.h"
 
 namespace wagora::gui {
 
@@ -215,11 +217,15 @@ void Deliver(const EventLine& event) {
     widgets.SimulateWait(event.numbers[0]);
     return;
   }
-  // Menus and the task-tray icon are not made by scripts yet: choosing one finds no object, as a
-  // script naming it would.
-  if (event.verb == Verb::kMenu || event.verb == Verb::kTray) {
-    ShowCatalogueError(ErrorId::ObjectNotFound, kIconError,
-                       event.verb == Verb::kMenu ? event.object : u"タスクトレイ");
+  if (event.verb == Verb::kMenu) {
+    if (!ChooseMenuItem(event.object)) Warn(event, "no such menu item, or it cannot be chosen now");
+    return;
+  }
+  if (event.verb == Verb::kTray) {
+    const auto click = event.object == u"left"    ? platform::TrayClick::kLeft
+                       : event.object == u"right" ? platform::TrayClick::kRight
+                                                  : platform::TrayClick::kDouble;
+    if (!ClickTrayIcon(click)) Warn(event, "the task-tray icon is not there");
     return;
   }
   const platform::WidgetId widget = Target(event);

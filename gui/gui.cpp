@@ -4,8 +4,11 @@
 #include "gui/event_sink.h"
 #include "gui/intrinsic_events.h"
 #include "gui/intrinsic_properties.h"
+#include "gui/menus.h"
 #include "gui/properties.h"
 #include "gui/registry.h"
+#include "gui/rich_text.h"
+#include "gui/tray.h"
 
 namespace wagora::gui {
 
@@ -34,8 +37,10 @@ void RemoveItem(const ObjectRef& object, const ustring& itemText) {
 // 消せ: removes a control, or closes a window; 「リスト1の0」を消せ removes a row of a list.
 void DeleteCommand(StatementRecord& record, RunContext&) {
   const ustring name = TrimAllBlanks(WrittenWord(record.Object));
-  // The task-tray icon is removed by the tray's own family; until it exists there is nothing.
-  if (name == u"タスクトレイ") return;
+  if (name == u"タスクトレイ") {
+    RemoveTrayIcon();
+    return;
+  }
   // A path to a control (ウィンドウ2のボタン1) is a whole name; only a name that finds nothing as
   // a whole is an object and an item.
   if (const ObjectRef whole = FindObject(name, true)) {
@@ -47,7 +52,10 @@ void DeleteCommand(StatementRecord& record, RunContext&) {
     FindObject(name, false);
     return;
   }
-  if (name.substr(0, split - 1) == u"タスクトレイ") return;
+  if (name.substr(0, split - 1) == u"タスクトレイ") {
+    RemoveTrayIcon();
+    return;
+  }
   const ObjectRef object = FindObject(ustring_view(name).substr(0, split - 1), false);
   if (object) RemoveItem(object, name.substr(split));
 }
@@ -143,10 +151,15 @@ void InstallGui() {
     RegisterKinds(IntrinsicKinds());
     RegisterIntrinsicEvents();
     InstallIntrinsicProperties();
+    RegisterMenuWords();
+    RegisterTrayWords();
+    RegisterRichText();
     return true;
   }();
   (void)registered;
   InstallEventSink();
+  InstallMenuSink();
+  InstallTraySink();
 }
 
 }  // namespace wagora::gui

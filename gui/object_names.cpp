@@ -98,6 +98,51 @@ void RegisterKinds(std::span<const KindRow> rows) {
   for (const KindRow& row : rows) KindInitials() |= InitialBit(row.word[0]);
 }
 
+namespace {
+
+std::vector<PseudoObjectRow>& PseudoObjects() {
+  static std::vector<PseudoObjectRow> rows;
+  return rows;
+}
+
+std::vector<MadeByWordRow>& MadeByWords() {
+  static std::vector<MadeByWordRow> rows;
+  return rows;
+}
+
+uint64_t& PseudoInitials() {
+  static uint64_t bits = 0;
+  return bits;
+}
+
+}  // namespace
+
+void RegisterPseudoObjects(std::span<const PseudoObjectRow> rows) {
+  for (const PseudoObjectRow& row : rows) {
+    PseudoObjects().push_back(row);
+    PseudoInitials() |= InitialBit(row.word[0]);
+  }
+}
+
+const PseudoObjectRow* PseudoObjectOf(ustring_view name) {
+  if (name.empty() || !(PseudoInitials() & InitialBit(name[0]))) return nullptr;
+  for (const PseudoObjectRow& row : PseudoObjects()) {
+    if (row.word == name) return &row;
+  }
+  return nullptr;
+}
+
+void RegisterMadeByWord(std::span<const MadeByWordRow> rows) {
+  MadeByWords().insert(MadeByWords().end(), rows.begin(), rows.end());
+}
+
+const MadeByWordRow* MadeByWordOf(ustring_view text) {
+  for (const MadeByWordRow& row : MadeByWords()) {
+    if (StartsWith(text, row.word)) return &row;
+  }
+  return nullptr;
+}
+
 bool LooksLikeObjectName(ustring_view name) {
   if (name.empty()) return false;
   const uint64_t initial = InitialBit(name[0]);
@@ -105,6 +150,11 @@ bool LooksLikeObjectName(ustring_view name) {
   if (kOtherInitials & initial) {
     for (const std::u16string_view word : kOtherWords) {
       if (StartsWith(name, word)) return true;
+    }
+  }
+  if (PseudoInitials() & initial) {
+    for (const PseudoObjectRow& row : PseudoObjects()) {
+      if (StartsWith(name, row.word)) return true;
     }
   }
   return false;

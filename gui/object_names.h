@@ -2,6 +2,7 @@
 // names they make (ボタン１, ボタン1 and ボタン 1 are all ボタン1).
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -57,9 +58,31 @@ inline constexpr std::u16string_view kExtensionWord = u"拡張オブジェクト
 inline constexpr std::u16string_view kDriveWord = u"ドライブ";  // not followed by リスト
 inline constexpr std::u16string_view kActiveWord = u"アクティブ";
 
-// Whether a name is written as an object's: it begins with a kind word, a window word or one of
-// the words above. Names of variables are told apart by their first character at once, as
-// assignments ask this for every target.
+class PlainObject;
+
+// Pseudo-objects: words that are no registered object yet take properties (メニュー, タスクトレイ).
+// A family registers its rows once, before the run; `make` gives the object the word names.
+struct PseudoObjectRow {
+  std::u16string_view word;
+  std::shared_ptr<PlainObject> (*make)();
+};
+void RegisterPseudoObjects(std::span<const PseudoObjectRow> rows);
+// The row whose word is exactly `name`, or none.
+const PseudoObjectRow* PseudoObjectOf(ustring_view name);
+
+// Objects that a family makes from the text 作れ gives when it begins with a word of theirs
+// (メニューファイル, サブメニュー開く): `make` takes the rest of the text.
+struct MadeByWordRow {
+  std::u16string_view word;
+  void (*make)(ustring_view rest);
+};
+void RegisterMadeByWord(std::span<const MadeByWordRow> rows);
+// The row whose word begins `text`, or none.
+const MadeByWordRow* MadeByWordOf(ustring_view text);
+
+// Whether a name is written as an object's: it begins with a kind word, a window word, a
+// pseudo-object's word or one of the words above. Names of variables are told apart by their first
+// character at once, as assignments ask this for every target.
 bool LooksLikeObjectName(ustring_view name);
 
 // The kind row whose word begins `name` (the longest such word), or none.

@@ -3,6 +3,7 @@
 
 #include "engine/api.h"
 #include "gui/dialog_object.h"
+#include "gui/menus.h"
 #include "gui/timers.h"
 
 namespace wagora::gui {
@@ -157,6 +158,8 @@ ObjectRef ObjectOfWidget(WidgetId widget) {
 // window, a window by its word, a drive, an object by its kind word.
 ObjectRef FindSpecial(const ustring& name, const ustring& key) {
   if (name == kDialogWord) return {nullptr, kNoWidget, DialogObject()};
+  if (const PseudoObjectRow* pseudo = PseudoObjectOf(name))
+    return {nullptr, kNoWidget, pseudo->make()};
   if (name == kActiveWord) return ObjectOfWidget(Widgets().FocusedWidget());
   if (name == u"アクティブウィンドウ") return {&ActiveWindow(), kNoWidget};
   if (key == u"ウィンドウ0") return {&MainWindow(), kNoWidget};
@@ -342,6 +345,11 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
   Registry& state = State();
   const ustring text = TrimAllBlanks(kindText);
   if (IsTimerWord(text)) return CreateTimer(text, alias);
+  // Menus are no objects of the registry: their family builds them in the current window.
+  if (const MadeByWordRow* made = MadeByWordOf(text)) {
+    made->make(ustring_view(text).substr(made->word.size()));
+    return {};
+  }
   if (const WindowWordRow* word = WindowWordOfName(text)) {
     GuiWindow* window = FindWindowNamed(*word, text);
     if (!window) {
@@ -497,6 +505,7 @@ void ForgetWindow(GuiWindow& window) {
   for (const auto& [name, id] : window.objects) state.controls.erase(id);
   std::erase_if(state.controls, [&](const auto& entry) { return entry.second.window == &window; });
   std::erase_if(state.global, [&](const auto& entry) { return entry.second == &window; });
+  ForgetMenusOf(window.id);
   Widgets().Destroy(window.id);
   window.id = kNoWidget;
   window.objects.clear();

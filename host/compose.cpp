@@ -15,6 +15,7 @@
 #include "gui/events_file.h"
 #include "gui/gui.h"
 #include "gui/properties.h"
+#include "gui/tray.h"
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
@@ -40,6 +41,7 @@ void ComposeEngine(Wgt& engine) {
   // the scripted-events source.
   SetObjectCreator(gui::CreateFromScript);
   SetWindowShower(gui::ShowWindowFromScript);
+  SetBalloonShower(gui::ShowTrayBalloon);
   SetObjectExistsQuery(gui::ObjectExists);
   SetPropertyReader(gui::ReadProperty);
   SetPropertyWriter(gui::WriteProperty);

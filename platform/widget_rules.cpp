@@ -21,9 +21,10 @@ constexpr uint32_t kTexts = KindSet(K::kText, K::kMultiLineText);
 constexpr uint32_t kTextInputs = kTexts | KindBit(K::kComboBox);
 constexpr uint32_t kScrollBars = KindSet(K::kHScrollBar, K::kVScrollBar);
 // Controls a person can tab to.
-constexpr uint32_t kFocusable = KindSet(
-    K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
-    K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList, K::kDriveList);
+constexpr uint32_t kFocusable =
+    KindSet(K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
+            K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList,
+            K::kDriveList, K::kRichText);
 
 struct Row {
   P property;
@@ -38,7 +39,8 @@ using T = PropertyType;
 // One row per property, in the order of WidgetProperty.
 constexpr Row kRows[] = {
     {P::kText, T::kText,
-     kAll & ~KindSet(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar, K::kPicture, K::kImage)},
+     kAll & ~KindSet(K::kShape, K::kLine, K::kHScrollBar, K::kVScrollBar, K::kPicture, K::kImage,
+                     K::kRichText)},
     {P::kX, T::kInt, kAll},
     {P::kY, T::kInt, kAll},
     {P::kWidth, T::kInt, kAll, false, 0},
@@ -177,6 +179,8 @@ Size DefaultSize(K kind) {
     case K::kFolderList:
     case K::kDriveList:
       return {49, 20};
+    case K::kRichText:
+      return {97, 65};
   }
   return {0, 0};
 }

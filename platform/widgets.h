@@ -41,6 +41,7 @@ enum class WidgetKind {
   kLine,
   kFolderList,  // the subfolders of a folder
   kDriveList,   // the mounted file systems
+  kRichText,    // formatted text (platform/rich_text.h reads and writes its content)
 };
 
 // A set of kinds as bits, for the tables that say which kinds have a property or raise an event.
@@ -51,7 +52,7 @@ template <typename... Kinds>
 constexpr uint32_t KindSet(Kinds... kinds) {
   return (KindBit(kinds) | ...);
 }
-inline constexpr int kWidgetKindCount = static_cast<int>(WidgetKind::kDriveList) + 1;
+inline constexpr int kWidgetKindCount = static_cast<int>(WidgetKind::kRichText) + 1;
 
 // The styles of a top-level window.
 enum class WindowStyle { kNormal, kFixed, kBorderless, kTool, kFixedTool, kFullScreen };

@@ -11,6 +11,9 @@
 #include "base/text.h"
 #include "platform/common_dialogs.h"
 #include "platform/key_stroke.h"
+#include "platform/menus.h"
+#include "platform/rich_text.h"
+#include "platform/tray.h"
 #include "platform/widgets.h"
 
 namespace wagora::platform {
@@ -116,6 +119,11 @@ class WindowSystem {
   virtual WidgetService& Widgets() = 0;
   // The common dialogs. Without a backend of its own a window system asks at the console.
   virtual CommonDialogs& Dialogs();
+  // The menu bars of those windows, and the task-tray icon.
+  virtual MenuService& Menus() = 0;
+  virtual TrayService& Tray() = 0;
+  // The content of the rich text boxes among those controls.
+  virtual RichTextService& RichText() = 0;
 };
 
 // Chooses the backend: wx when a display is reachable and `headless` is false, else headless.

@@ -94,6 +94,11 @@ bool HeadlessWidgets::SimulateRightClick(WidgetId widget) {
 bool HeadlessWidgets::SimulateText(WidgetId widget, ustring_view text) {
   if (!Reachable(widget)) return false;
   Widget* w = Find(widget);
+  if (w->kind == K::kRichText) {
+    if (!richTyping_ || !richTyping_(widget, text)) return false;
+    Raise({.kind = E::kTextChange, .widget = widget});
+    return true;
+  }
   if (w->kind != K::kText && w->kind != K::kMultiLineText && w->kind != K::kComboBox) {
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -17,6 +18,11 @@ class HeadlessWidgets : public WidgetService {
   HeadlessWidgets();
 
   void SetEventSink(WidgetEventSink* sink) override { sink_ = sink; }
+  // Typing into a rich text box: its content lives with the rich text service, which takes the
+  // text (false when the box is read only).
+  void SetRichTyping(std::function<bool(WidgetId, ustring_view)> typing) {
+    richTyping_ = std::move(typing);
+  }
   WidgetId CreateWindow(WindowStyle style) override;
   WidgetId CreateControl(WidgetKind kind, WidgetId parent) override;
   bool Destroy(WidgetId widget) override;
@@ -112,6 +118,7 @@ class HeadlessWidgets : public WidgetService {
   int64_t Now() const;
 
   WidgetEventSink* sink_ = nullptr;
+  std::function<bool(WidgetId, ustring_view)> richTyping_;
   std::unordered_map<WidgetId, Widget> widgets_;
   WidgetId nextId_ = 1;
   WidgetId focus_ = kNoWidget;

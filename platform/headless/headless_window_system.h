@@ -5,6 +5,8 @@
 
 #include "platform/console_boxes.h"
 #include "platform/console_dialogs.h"
+#include "platform/headless/headless_menus.h"
+#include "platform/headless/headless_rich_text.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -47,6 +49,9 @@ class HeadlessWindowSystem : public WindowSystem {
   bool SendKeys(const std::vector<KeyStroke>&) override { return false; }
   WidgetService& Widgets() override { return widgets_; }
   CommonDialogs& Dialogs() override { return dialogs_; }
+  MenuService& Menus() override { return menus_; }
+  TrayService& Tray() override { return tray_; }
+  RichTextService& RichText() override { return richText_; }
 
   static constexpr int kScreenWidth = 1024;
   static constexpr int kScreenHeight = 768;
@@ -58,6 +63,9 @@ class HeadlessWindowSystem : public WindowSystem {
   int busyDepth_ = 0;
   ustring clipboard_;
   HeadlessWidgets widgets_;
+  HeadlessMenus menus_;
+  HeadlessTray tray_;
+  HeadlessRichText richText_{widgets_};
 };
 
 }  // namespace wagora::platform

@@ -128,13 +128,23 @@ bool WxWidgets::SimulateRightClick(WidgetId widget) {
 bool WxWidgets::SimulateText(WidgetId widget, ustring_view text) {
   if (!Reachable(widget)) return false;
   WxWidget& w = widgets_[widget];
-  auto* entry = dynamic_cast<wxTextEntry*>(w.window);
+  // A rich text box is a text entry of the toolkit's base kind, not of GTK's.
+  auto* entry = dynamic_cast<wxTextEntryBase*>(w.window);
   if (!entry || !entry->IsEditable()) return false;
   // The box takes what fits below its limit, as it does from the keyboard; SetValue is the
   // toolkit's own typing of a whole text: one text change.
   wxString typed = ToWx(text);
   const int limit = std::get<int>(w.kept[static_cast<int>(P::kMaxLength)]);
   if (w.kind == K::kText && limit > 0) typed = typed.Left(limit);
+  if (w.kind == K::kRichText) {
+    // A rich text box tells its clearing and its new text apart: typing is one change.
+    ++quiet_;
+    entry->ChangeValue(typed);
+    entry->SetInsertionPointEnd();
+    --quiet_;
+    Raise({.kind = WidgetEventKind::kTextChange, .widget = widget});
+    return true;
+  }
   entry->SetValue(typed);
   if (Exists(widget)) entry->SetInsertionPointEnd();
   return true;

@@ -290,7 +290,8 @@ void WxWidgets::BindEvents(WidgetId id, WxWidget& widget) {
     default:
       break;
   }
-  if (widget.kind == K::kText || widget.kind == K::kMultiLineText || widget.kind == K::kComboBox) {
+  if (widget.kind == K::kText || widget.kind == K::kMultiLineText || widget.kind == K::kComboBox ||
+      widget.kind == K::kRichText) {
     native->Bind(wxEVT_TEXT, [this, id](wxCommandEvent& command) {
       command.Skip();
       if (quiet_ == 0) Raise({.kind = E::kTextChange, .widget = id});

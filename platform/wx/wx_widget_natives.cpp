@@ -9,6 +9,7 @@
 #include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/richtext/richtextctrl.h>
 #include <wx/scrolbar.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -272,6 +273,9 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
       choice->SetSelection(0);
       return choice;
     }
+    case K::kRichText:
+      return new wxRichTextCtrl(parent, wxID_ANY, wxString(), at, size,
+                                wxRE_MULTILINE | wxBORDER_THEME);
   }
   return nullptr;
 }

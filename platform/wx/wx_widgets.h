@@ -111,9 +111,12 @@ class WxWidgets : public WidgetService {
   void SimulateWait(int ms) override;
 
   bool AnyTimerOn() const;
-  // The native window of a widget; null when there is none.
+  // Changes the runtime makes to a text raise no text change while one is in progress.
+  void BeginQuiet() { ++quiet_; }
+  void EndQuiet() { --quiet_; }
+  // The native window or control of a handle; null when there is none.
   wxWindow* NativeOf(WidgetId widget) {
-    WxWidget* w = Find(widget);
+    const WxWidget* w = Find(widget);
     return w ? w->window : nullptr;
   }
   // Gives the native widgets the captions and fonts written since the last time.

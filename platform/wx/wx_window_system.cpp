@@ -19,6 +19,8 @@
 #include "platform/wx/wx_compact_style.h"
 #include "platform/wx/wx_desktop.h"
 #include "platform/wx/wx_dialogs.h"
+#include "platform/wx/wx_menus.h"
+#include "platform/wx/wx_rich_text.h"
 #include "platform/wx/wx_text.h"
 #include "platform/wx/wx_widgets.h"
 
@@ -89,6 +91,9 @@ class WxWindowSystem : public WindowSystem {
     wxEventLoopBase::SetActive(loop_);
     widgets_ = std::make_unique<WxWidgets>();
     dialogs_ = std::make_unique<WxCommonDialogs>(*widgets_, [this] { PumpEvents(); });
+    menus_ = std::make_unique<WxMenus>(*widgets_, scripted_);
+    tray_ = MakeWxTray();
+    richText_ = MakeWxRichText(*widgets_);
   }
 
   ~WxWindowSystem() override {
@@ -103,6 +108,9 @@ class WxWindowSystem : public WindowSystem {
     // No event is delivered here: the engine that would run the procedures is gone.
     // wxEntryCleanup destroys the windows that are left.
     dialogs_.reset();
+    richText_.reset();
+    tray_.reset();
+    menus_.reset();
     widgets_.reset();
     wxEventLoopBase::SetActive(nullptr);
     delete loop_;
@@ -141,6 +149,7 @@ class WxWindowSystem : public WindowSystem {
   void AnswerBoxesAtConsole() override {
     console_ = std::make_unique<ConsoleBoxes>(stdin, stdout);
     dialogs_->AnswerAtConsole(*console_);
+    scripted_ = true;
   }
 
   CommonDialogs& Dialogs() override { return *dialogs_; }
@@ -234,11 +243,19 @@ class WxWindowSystem : public WindowSystem {
     return desktop && desktop->SendKeys(keys);
   }
   WidgetService& Widgets() override { return *widgets_; }
+  MenuService& Menus() override { return *menus_; }
+  TrayService& Tray() override { return *tray_; }
+  RichTextService& RichText() override { return *richText_; }
 
  private:
   wxEventLoopBase* loop_;
   std::unique_ptr<WxWidgets> widgets_;
   std::unique_ptr<WxCommonDialogs> dialogs_;
+  // Set when the run is driven by an events file (its boxes are answered at the console).
+  bool scripted_ = false;
+  std::unique_ptr<WxMenus> menus_;
+  std::unique_ptr<TrayService> tray_;
+  std::unique_ptr<RichTextService> richText_;
   std::chrono::steady_clock::time_point lastIdle_;
   std::chrono::steady_clock::time_point nextPump_;
   // Set when the boxes are answered at the console (a run driven by an events file).

@@ -40,10 +40,10 @@ expect "missing file: message" "wagoto: events file missing.events: cannot read 
 printf '# start\n\n   click ボタン1  \n' > good.events
 printf 'ボタン1を作れ\n待機\n手順は　ボタン1をクリック\n「押された」を表示\n終わり\n' > good.wgt
 expect "good file" "押された" "$("$wagoto" --headless --events good.events good.wgt 2>&1 < /dev/null)"
-# Menus and the task-tray icon are not made by scripts yet: choosing them reports that the
-# object is not there, and the run goes on with the next line.
+# A menu item and a task-tray icon that the script did not make are told on standard error, and
+# the run goes on with the next line.
 printf 'menu ファイルの開く\ntray right\nclick ボタン1\n' > later.events
-want=$(printf '%s\n' "「ファイルの開く」と言うオブジェクトは見つかりません。" "［good.wgt 2行目 エラー番号104］" \
-  "「タスクトレイ」と言うオブジェクトは見つかりません。" "［good.wgt 2行目 エラー番号104］" "押された")
+want=$(printf '%s\n' "wagoto: events file line 1: ファイルの開く: no such menu item, or it cannot be chosen now" \
+  "wagoto: events file line 2: right: the task-tray icon is not there" "押された")
 expect "menu and tray" "$want" "$("$wagoto" --headless --events later.events good.wgt 2>&1 < /dev/null)"
 [ "$failures" = 0 ]

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/wgt.h"
+#include "platform/headless/headless_menus.h"
+#include "platform/headless/headless_rich_text.h"
 #include "platform/headless/headless_widgets.h"
 #include "platform/window_system.h"
 
@@ -60,6 +62,9 @@ class RecordingWindowSystem : public platform::WindowSystem {
     return true;
   }
   platform::WidgetService& Widgets() override { return widgets; }
+  platform::MenuService& Menus() override { return menus; }
+  platform::TrayService& Tray() override { return tray; }
+  platform::RichTextService& RichText() override { return richText; }
   bool SendKeys(const std::vector<platform::KeyStroke>& keys) override {
     sentKeys.insert(sentKeys.end(), keys.begin(), keys.end());
     return true;
@@ -78,6 +83,9 @@ class RecordingWindowSystem : public platform::WindowSystem {
   std::function<void()> onPump;  // stands for the window events a pump delivers
   bool windowEventsCanArrive = false;
   platform::HeadlessWidgets widgets;
+  platform::HeadlessMenus menus;
+  platform::HeadlessTray tray;
+  platform::HeadlessRichText richText{widgets};
 };
 
 // A fresh engine per test, with its settings store in a folder of its own.
