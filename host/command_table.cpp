@@ -23,6 +23,7 @@
 #include "engine/nested_scripts.h"
 #include "engine/procedures.h"
 #include "engine/progress.h"
+#include "gui/extended_controls.h"
 #include "gui/gui.h"
 #include "gui/window_commands.h"
 
@@ -33,12 +34,13 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,     kBranchCommandTable,      kNestedScriptCommandTable,
-    kExternalCommandTable, kRestoreCommandTable,     kHttpCommandTable,
-    kShowCommandTable,     kValueCommandTable,       kStringCommandTable,
-    kArrayCommandTable,    kGeneralCommandTable,     kFileCommandTable,
-    kCreateCommandTable,   kArchiveCommandTable,     kSettingsCommandTable,
-    kSystemCommandTable,   gui::kObjectCommandTable, gui::kWindowCommandTable,
+    kFlowCommandTable,      kBranchCommandTable,      kNestedScriptCommandTable,
+    kExternalCommandTable,  kRestoreCommandTable,     kHttpCommandTable,
+    kShowCommandTable,      kValueCommandTable,       kStringCommandTable,
+    kArrayCommandTable,     kGeneralCommandTable,     kFileCommandTable,
+    kCreateCommandTable,    kArchiveCommandTable,     kSettingsCommandTable,
+    kSystemCommandTable,    gui::kObjectCommandTable, gui::kWindowCommandTable,
+    gui::kItemCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

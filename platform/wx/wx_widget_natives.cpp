@@ -240,6 +240,16 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
       choice->SetSelection(0);
       return choice;
     }
+    // Extended controls are made with their items (MakeExtendedControl).
+    case K::kProgressBar:
+    case K::kSlider:
+    case K::kStatusBar:
+    case K::kToolBar:
+    case K::kTabStrip:
+    case K::kListView:
+    case K::kTreeView:
+    case K::kGrid:
+      return nullptr;
   }
   return nullptr;
 }

@@ -178,6 +178,7 @@ PropertyResult WxWidgets::Get(WidgetId widget, WidgetProperty property, Property
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
   if (!KindHasProperty(w->kind, property)) return PropertyResult::kNotForKind;
+  if (w->model && GetExtended(*w, property, value)) return PropertyResult::kOk;
   return GetNative(widget, *w, property, value);
 }
 
@@ -289,7 +290,9 @@ PropertyResult WxWidgets::Set(WidgetId widget, WidgetProperty property,
   PropertyValue v;
   if (PropertyResult r = NormaliseValue(property, value, v); r != PropertyResult::kOk) return r;
   ++quiet_;
-  const PropertyResult result = SetNative(widget, *w, property, v);
+  PropertyResult result;
+  if (!w->model || !SetExtended(*w, property, v, result))
+    result = SetNative(widget, *w, property, v);
   --quiet_;
   return result;
 }

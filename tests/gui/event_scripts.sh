@@ -16,7 +16,7 @@ start_private_display || { cat "$work/xvfb.log"; echo "FAIL: Xvfb did not start"
 export WAGOTO_DRY_SYSTEM=1
 : > "$work/none.events"
 
-for script in "$source_dir"/tests/scripts/gui/*.wgt; do
+for script in "$source_dir"/tests/scripts/gui/*.wgt "$source_dir"/tests/scripts/extended/*.wgt; do
   base=${script%.wgt}
   [ -f "$base.out" ] || continue
   name=$(basename "$base")
