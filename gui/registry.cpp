@@ -2,6 +2,7 @@
 #include "gui/registry.h"
 
 #include "engine/api.h"
+#include "gui/docking.h"
 #include "gui/timers.h"
 
 namespace wagora::gui {
@@ -386,6 +387,8 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
       return {};
     }
     made = {&window, id};
+    // Kinds that start docked (tool bars, status bars) take their edge at once.
+    DockControl(id);
     // 使う leaves what it makes hidden.
     if (!visible) Widgets().Set(id, WidgetProperty::kVisible, false);
   }

@@ -542,11 +542,13 @@ bool WxWidgets::GetExtended(WxWidget& w, WidgetProperty property, PropertyValue&
   wxWindow* native = w.window;
   switch (property) {
     case P::kValue:
+      // A slider's thumb may have been moved by a person; a gauge holds what was written.
       if (auto* slider = dynamic_cast<wxSlider*>(native)) {
         value = slider->GetValue();
-        return true;
+      } else {
+        value = w.kept[static_cast<int>(P::kValue)];
       }
-      return false;
+      return true;
     case P::kCurrentRow:
     case P::kCurrentColumn: {
       auto* grid = static_cast<wxGrid*>(native);
