@@ -2,11 +2,14 @@
 // wxTreeCtrl and wxGrid. Their items live in an ItemModel, the record of what the script wrote and
 // what a person changed; the list view and the grid show the model directly (a virtual list and a
 // grid table), the others are brought up to date after each change.
+#include <wx/dcmemory.h>
 #include <wx/gauge.h>
 #include <wx/grid.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/renderer.h>
 #include <wx/slider.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -96,6 +99,32 @@ class TreeView : public wxTreeCtrl {
                    wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxTR_SINGLE) {
     root = AddRoot(wxString());
   }
+  // Check boxes are the tree's state images: 0 unticked, 1 ticked, drawn as the theme draws them.
+  void ShowCheckBoxes(bool on, const ItemModel& model) {
+    checkBoxes = on;
+    if (on && !GetStateImageList()) {
+      const wxSize size(16, 16);
+      auto* images = new wxImageList(size.x, size.y, true, 2);
+      for (const int flags : {0, static_cast<int>(wxCONTROL_CHECKED)}) {
+        wxBitmap bitmap(size);
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+        wxRendererNative::Get().DrawCheckBox(this, dc, wxRect(size), flags);
+        dc.SelectObject(wxNullBitmap);
+        images->Add(bitmap);
+      }
+      AssignStateImageList(images);
+    }
+    for (const auto& [node, item] : items) ShowCheck(node, item, model);
+    Refresh();
+  }
+  void ShowCheck(NodeId node, const wxTreeItemId& item, const ItemModel& model) {
+    SetItemState(item, checkBoxes ? (BoolOf(model, {ItemPart::kNode, node}, I::kChecked) ? 1 : 0)
+                                  : wxTREE_ITEMSTATE_NONE);
+  }
+  bool checkBoxes = false;
+
   NodeId NodeOf(const wxTreeItemId& item) const {
     auto* data = item.IsOk() ? static_cast<NodeData*>(GetItemData(item)) : nullptr;
     return data ? data->node : kNoNode;
@@ -463,6 +492,14 @@ void WxWidgets::BindExtendedEvents(WidgetId id, WxWidget& w) {
         model->SelectNode(node);
         if (raise(E::kSelectionChange, node)) raise(E::kClick, node);
       });
+      tree->Bind(wxEVT_TREE_STATE_IMAGE_CLICK, [this, tree, model, raise](wxTreeEvent& event) {
+        const NodeId node = tree->NodeOf(event.GetItem());
+        if (!tree->checkBoxes || node == kNoNode) return;
+        const ItemAddress item{ItemPart::kNode, node};
+        model->Set(item, I::kChecked, !BoolOf(*model, item, I::kChecked));
+        tree->ShowCheck(node, event.GetItem(), *model);
+        raise(E::kItemCheck, node);
+      });
       tree->Bind(wxEVT_TREE_ITEM_ACTIVATED, [tree, raise](wxTreeEvent& event) {
         event.Skip();
         raise(E::kDoubleClick, tree->NodeOf(event.GetItem()));
@@ -643,6 +680,8 @@ bool WxWidgets::SetExtended(WxWidget& w, WidgetProperty property, const Property
       kept(property) = value;
       if (w.kind == K::kListView)
         static_cast<ListView*>(native)->EnableCheckBoxes(std::get<bool>(value));
+      if (w.kind == K::kTreeView)
+        static_cast<TreeView*>(native)->ShowCheckBoxes(std::get<bool>(value), model);
       return true;
     case P::kLabelEdit:
     case P::kGridLines:
@@ -732,6 +771,7 @@ PropertyResult WxWidgets::InsertNode(WidgetId widget, NodeId parent, ustring_vie
   const wxTreeItemId above = parent == kNoNode ? tree->root : tree->items[parent];
   ++quiet_;
   tree->items[node] = tree->AppendItem(above, ToWx(text), -1, -1, new NodeData(node));
+  if (tree->checkBoxes) tree->ShowCheck(node, tree->items[node], *model);
   --quiet_;
   return PropertyResult::kOk;
 }
@@ -835,6 +875,9 @@ PropertyResult WxWidgets::SetItem(WidgetId widget, ItemAddress item, ItemPropert
       case I::kBackColor:
         tree->SetItemBackgroundColour(node, ColourOf(std::get<int>(v)));
         break;
+      case I::kChecked:
+        tree->ShowCheck(item.index, node, *model);
+        break;
       case I::kExpanded:
         if (std::get<bool>(v)) {
           tree->Expand(node);
@@ -898,6 +941,7 @@ bool WxWidgets::SimulateItem(WidgetId widget, WidgetEventKind action, ItemAddres
       ++quiet_;
       const wxTreeItemId node = tree->items[item.index];
       tree->SetItemText(node, ToWx(TextOf(*after->model, item)));
+      if (tree->checkBoxes) tree->ShowCheck(item.index, node, *after->model);
       if (BoolOf(*after->model, item, I::kExpanded)) {
         tree->Expand(node);
       } else {
