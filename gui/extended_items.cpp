@@ -71,6 +71,14 @@ std::optional<ItemAddress> ChosenItem(WidgetId widget, WidgetKind kind) {
 
 std::optional<ItemAddress> KeyedItem(WidgetId widget, WidgetKind kind, ustring_view key) {
   if (key.empty()) return std::nullopt;
+  // Until an item is given a key of its own, keys are paths (nodes) or nothing (rows): the
+  // items need not be searched one by one.
+  if (!StateOf(widget).keyed) {
+    if (kind != K::kTreeView) return std::nullopt;
+    const NodeId node = NodeOfPath(widget, key);
+    if (node == platform::kNoNode) return std::nullopt;
+    return ItemAddress{ItemPart::kNode, node};
+  }
   if (kind == K::kTreeView) {
     for (NodeId node : AllNodes(widget)) {
       if (ItemText(widget, {ItemPart::kNode, node}, ItemProperty::kKey) == key)
@@ -119,6 +127,7 @@ bool ItemBool(WidgetId widget, ItemAddress item, ItemProperty property) {
 
 bool SetItemValue(WidgetId widget, ItemAddress item, ItemProperty property,
                   const PropertyValue& value) {
+  if (property == ItemProperty::kKey) StateOf(widget).keyed = true;
   return Widgets().SetItem(widget, item, property, value) == PropertyResult::kOk;
 }
 

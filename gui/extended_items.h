@@ -23,6 +23,7 @@ struct ExtendedState {
   bool labelEditCancel = false;
   ustring separator = u"\\";
   int sortColumn = -1;  // from 0; -1 before any sort
+  bool keyed = false;   // whether any item was given a key of its own (追加 … として)
   bool sortDescending = false;
 };
 ExtendedState& StateOf(WidgetId widget);

@@ -260,7 +260,7 @@ void WriteSortColumn(const ObjectRef& object, const WrittenValue& value) {
   for (const Row& row : rows) {
     const int at = ItemCountOf(widget);
     AddRowCells(widget, row.cells);
-    SetItemValue(widget, {ItemPart::kRow, at}, I::kKey, row.key);
+    if (!row.key.empty()) SetItemValue(widget, {ItemPart::kRow, at}, I::kKey, row.key);
     if (row.checked) SetItemValue(widget, {ItemPart::kRow, at}, I::kChecked, true);
   }
 }

@@ -358,7 +358,13 @@ void WxWidgets::SyncExtended(WxWidget& w) {
                         : align == 2 ? wxLIST_FORMAT_CENTRE
                                      : wxLIST_FORMAT_LEFT);
         header.SetWidth(IntOf(model, column, I::kWidth));
-        list->SetColumn(c, header);
+        // Headers are given again only when they changed: every row added passes here.
+        wxListItem shown;
+        shown.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT | wxLIST_MASK_WIDTH);
+        list->GetColumn(c, shown);
+        if (shown.GetText() != header.GetText() || shown.GetAlign() != header.GetAlign() ||
+            shown.GetWidth() != header.GetWidth())
+          list->SetColumn(c, header);
       }
       // A list without columns shows its items in one column of its whole width.
       if (columns == 0 && model.RowCount() > 0) {
@@ -389,6 +395,11 @@ void WxWidgets::SyncExtended(WxWidget& w) {
     case K::kGrid: {
       auto* grid = static_cast<wxGrid*>(w.window);
       static_cast<GridTable*>(grid->GetTable())->Announce();
+      const int row = std::get<int>(w.kept[static_cast<int>(P::kCurrentRow)]);
+      const int column = std::get<int>(w.kept[static_cast<int>(P::kCurrentColumn)]);
+      if (row < grid->GetNumberRows() && column < grid->GetNumberCols() &&
+          (grid->GetGridCursorRow() != row || grid->GetGridCursorCol() != column))
+        grid->SetGridCursor(row, column);
       break;
     }
     default:
@@ -544,6 +555,10 @@ void WxWidgets::BindExtendedEvents(WidgetId id, WxWidget& w) {
         // The cursor moves after this event: the entered cell is told once it has.
         const int row = event.GetRow();
         const int column = event.GetCol();
+        if (WxWidget* moved = Find(id)) {
+          moved->kept[static_cast<int>(P::kCurrentRow)] = row;
+          moved->kept[static_cast<int>(P::kCurrentColumn)] = column;
+        }
         grid->CallAfter([this, id, row, column] {
           WidgetEvent enter{.kind = E::kCellEnter, .widget = id};
           enter.item = row;
@@ -587,12 +602,10 @@ bool WxWidgets::GetExtended(WxWidget& w, WidgetProperty property, PropertyValue&
       }
       return true;
     case P::kCurrentRow:
-    case P::kCurrentColumn: {
-      auto* grid = static_cast<wxGrid*>(native);
-      value = std::max(
-          0, property == P::kCurrentRow ? grid->GetGridCursorRow() : grid->GetGridCursorCol());
+    case P::kCurrentColumn:
+      // Kept as written or as a person moved it; the grid's cursor follows at the next pump.
+      value = w.kept[static_cast<int>(property)];
       return true;
-    }
     case P::kClientX:
     case P::kClientY:
     case P::kClientWidth:
@@ -662,18 +675,13 @@ bool WxWidgets::SetExtended(WxWidget& w, WidgetProperty property, const Property
       return false;
     case P::kCurrentRow:
     case P::kCurrentColumn: {
-      auto* grid = static_cast<wxGrid*>(native);
       const int limit = property == P::kCurrentRow ? model.RowCount() : model.ColumnCount();
       if (std::get<int>(value) >= limit) {
         result = PropertyResult::kBadValue;
         return true;
       }
       kept(property) = value;
-      const int row =
-          property == P::kCurrentRow ? std::get<int>(value) : std::max(0, grid->GetGridCursorRow());
-      const int column = property == P::kCurrentColumn ? std::get<int>(value)
-                                                       : std::max(0, grid->GetGridCursorCol());
-      grid->SetGridCursor(row, column);
+      Defer(ids_[native], w, kItemsChanged);
       return true;
     }
     case P::kCheckBoxes:
@@ -836,6 +844,10 @@ PropertyResult WxWidgets::GetItem(WidgetId widget, ItemAddress item, ItemPropert
   // A column a person dragged wider reads as wide as it shows.
   if (w->kind == K::kListView && item.part == ItemPart::kColumn && property == I::kWidth &&
       model->Exists(item)) {
+    if (w->pending & kItemsChanged) {
+      w->pending &= ~kItemsChanged;
+      SyncExtended(*w);
+    }
     value = static_cast<ListView*>(w->window)->GetColumnWidth(item.index);
     return PropertyResult::kOk;
   }
@@ -894,7 +906,9 @@ PropertyResult WxWidgets::SetItem(WidgetId widget, ItemAddress item, ItemPropert
     --quiet_;
     return PropertyResult::kOk;
   }
-  SyncExtended(*w);
+  // The views ask the model for what they show: they are brought up to date once, at the next
+  // pump, however many items the script writes meanwhile.
+  Defer(widget, *w, kItemsChanged);
   return PropertyResult::kOk;
 }
 

@@ -136,6 +136,7 @@ void WxWidgets::ApplyPending() {
     if (change & kGeometryChanged) w->window->SetSize(w->rect);
     if (change & kFontChanged) ApplyFont(*w);
     if (change & kCaptionChanged) ApplyCaption(*w);
+    if (change & kItemsChanged) SyncExtended(*w);
   }
 }
 

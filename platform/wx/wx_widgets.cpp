@@ -238,7 +238,8 @@ PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view te
   if (w->model && KindHasItemRows(w->kind)) {
     int at = 0;
     const PropertyResult result = w->model->InsertRow(index, text, at);
-    SyncExtended(*w);
+    // A script adding many rows has them shown once, at the next pump.
+    Defer(widget, *w, kItemsChanged);
     return result;
   }
   auto* items = dynamic_cast<wxItemContainer*>(w->window);

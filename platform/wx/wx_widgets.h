@@ -167,6 +167,7 @@ class WxWidgets : public WidgetService {
   static constexpr int kCaptionChanged = 1;
   static constexpr int kFontChanged = 2;
   static constexpr int kGeometryChanged = 4;
+  static constexpr int kItemsChanged = 8;  // an extended control's model changed
   void Defer(WidgetId id, WxWidget& w, int change);
   void ApplyFont(WxWidget& w);
   // Gives the kept caption to the native widget; a label that fits its caption is sized to it.
