@@ -170,10 +170,16 @@ bool AddValue(const AddTarget& target, K kind, const ustring& value, const ustri
         }
         parent = found->index;
       }
-      const ustring path = parent == platform::kNoNode
-                               ? value
-                               : NodePath(widget, parent) + StateOf(widget).separator + value;
-      const NodeId node = AddNodeAlong(widget, path);
+      // A plain text is one node under the parent; a path makes the nodes missing along it.
+      const ustring& separator = StateOf(widget).separator;
+      NodeId node = platform::kNoNode;
+      if (separator.empty() || value.find(separator) == ustring::npos) {
+        Widgets().InsertNode(widget, parent, value, node);
+      } else {
+        node = AddNodeAlong(widget, parent == platform::kNoNode
+                                        ? value
+                                        : NodePath(widget, parent) + separator + value);
+      }
       if (node == platform::kNoNode) {
         ReportFailure(value);
         return true;

@@ -125,6 +125,39 @@ class TreeView : public wxTreeCtrl {
   }
   bool checkBoxes = false;
 
+  // Appends the nodes added since the last time, parents before children as they were added,
+  // with their look; then opens the nodes that are open and now have children to show.
+  void ShowNewNodes(const ItemModel& model) {
+    const std::vector<NodeId>& order = model.NodeOrder();
+    if (items.size() == order.size()) return;
+    Freeze();
+    for (const NodeId node : order) {
+      if (items.contains(node)) continue;
+      const NodeId parent = model.ParentOf(node);
+      const auto above = parent == kNoNode ? root : items.at(parent);
+      const ItemAddress address{ItemPart::kNode, node};
+      const wxTreeItemId item =
+          AppendItem(above, ToWx(TextOf(model, address)), -1, -1, new NodeData(node));
+      items[node] = item;
+      ShowLook(node, item, model);
+    }
+    for (const NodeId node : order) {
+      if (BoolOf(model, {ItemPart::kNode, node}, I::kExpanded) && !IsExpanded(items.at(node)) &&
+          ItemHasChildren(items.at(node)))
+        Expand(items.at(node));
+    }
+    Thaw();
+  }
+  void ShowLook(NodeId node, const wxTreeItemId& item, const ItemModel& model) {
+    const ItemAddress address{ItemPart::kNode, node};
+    if (BoolOf(model, address, I::kBold)) SetItemBold(item, true);
+    const int fore = IntOf(model, address, I::kForeColor);
+    if (fore != kColorWindowText) SetItemTextColour(item, ColourOf(fore));
+    const int back = IntOf(model, address, I::kBackColor);
+    if (back != kColorWindow) SetItemBackgroundColour(item, ColourOf(back));
+    if (checkBoxes) ShowCheck(node, item, model);
+  }
+
   NodeId NodeOf(const wxTreeItemId& item) const {
     auto* data = item.IsOk() ? static_cast<NodeData*>(GetItemData(item)) : nullptr;
     return data ? data->node : kNoNode;
@@ -382,6 +415,7 @@ void WxWidgets::SyncExtended(WxWidget& w) {
     }
     case K::kTreeView: {
       auto* tree = static_cast<TreeView*>(w.window);
+      tree->ShowNewNodes(model);
       const NodeId chosen = model.SelectedNode();
       if (chosen == kNoNode) {
         tree->UnselectAll();
@@ -775,12 +809,8 @@ PropertyResult WxWidgets::InsertNode(WidgetId widget, NodeId parent, ustring_vie
   if (w->kind != K::kTreeView) return PropertyResult::kNotForKind;
   result = model->InsertNode(parent, text, node);
   if (result != PropertyResult::kOk) return result;
-  auto* tree = static_cast<TreeView*>(w->window);
-  const wxTreeItemId above = parent == kNoNode ? tree->root : tree->items[parent];
-  ++quiet_;
-  tree->items[node] = tree->AppendItem(above, ToWx(text), -1, -1, new NodeData(node));
-  if (tree->checkBoxes) tree->ShowCheck(node, tree->items[node], *model);
-  --quiet_;
+  // The tree shows its new nodes at the next pump, all at once.
+  Defer(widget, *w, kItemsChanged);
   return PropertyResult::kOk;
 }
 
@@ -797,9 +827,11 @@ PropertyResult WxWidgets::RemoveNode(WidgetId widget, NodeId node) {
     if (const std::vector<NodeId>* children = model->Children(gone[i]))
       gone.insert(gone.end(), children->begin(), children->end());
   }
-  ++quiet_;
-  tree->Delete(tree->items[node]);
-  --quiet_;
+  if (const auto shown = tree->items.find(node); shown != tree->items.end()) {
+    ++quiet_;
+    tree->Delete(shown->second);
+    --quiet_;
+  }
   for (NodeId id : gone) tree->items.erase(id);
   return model->RemoveNode(node);
 }
@@ -872,7 +904,13 @@ PropertyResult WxWidgets::SetItem(WidgetId widget, ItemAddress item, ItemPropert
   }
   if (w->kind == K::kTreeView && item.part == ItemPart::kNode) {
     auto* tree = static_cast<TreeView*>(w->window);
-    const wxTreeItemId node = tree->items[item.index];
+    const auto shown = tree->items.find(item.index);
+    // A node not shown yet takes its look when it is.
+    if (shown == tree->items.end()) {
+      if (property == I::kSelected || property == I::kExpanded) Defer(widget, *w, kItemsChanged);
+      return PropertyResult::kOk;
+    }
+    const wxTreeItemId node = shown->second;
     ++quiet_;
     switch (property) {
       case I::kText:
@@ -904,6 +942,8 @@ PropertyResult WxWidgets::SetItem(WidgetId widget, ItemAddress item, ItemPropert
         break;
     }
     --quiet_;
+    // Children not shown yet open with it at the next pump.
+    if (property == I::kExpanded) Defer(widget, *w, kItemsChanged);
     return PropertyResult::kOk;
   }
   // The views ask the model for what they show: they are brought up to date once, at the next
