@@ -22,6 +22,9 @@
 #include "platform/wx/wx_widget_colours.h"
 #include "platform/wx/wx_widgets.h"
 
+// GTK's own call, declared here so that the GTK headers stay out of the build.
+extern "C" void gtk_notebook_set_tab_pos(void* notebook, int position);
+
 namespace wagora::platform {
 
 using K = WidgetKind;
@@ -759,11 +762,10 @@ bool WxWidgets::SetExtended(WxWidget& w, WidgetProperty property, const Property
       return true;
     case P::kTabPosition: {
       kept(property) = value;
-      static constexpr long kPlaces[] = {wxNB_TOP, wxNB_BOTTOM, wxNB_LEFT, wxNB_RIGHT};
-      const long style =
-          native->GetWindowStyleFlag() & ~(wxNB_TOP | wxNB_BOTTOM | wxNB_LEFT | wxNB_RIGHT);
-      native->SetWindowStyleFlag(style | kPlaces[std::clamp(std::get<int>(value), 0, 3)]);
-      native->Refresh();
+      // GTK reads a notebook's style only when it is made: the side of the tabs is GTK's own
+      // setting (GtkPositionType: left 0, right 1, top 2, bottom 3).
+      static constexpr int kSides[] = {2, 3, 0, 1};
+      gtk_notebook_set_tab_pos(native->GetHandle(), kSides[std::clamp(std::get<int>(value), 0, 3)]);
       return true;
     }
     default:
