@@ -357,7 +357,12 @@ void ReadCellText(const ObjectRef& object, ustring& value) {
   value = ItemText(Id(object), CurrentCell(Id(object)), I::kText);
 }
 void WriteCellText(const ObjectRef& object, const WrittenValue& value) {
-  SetItemValue(Id(object), CurrentCell(Id(object)), I::kText, value.value);
+  // A grid without cells has no current cell to write.
+  if (!SetItemValue(Id(object), CurrentCell(Id(object)), I::kText, value.value)) {
+    ShowCatalogueError(ErrorId::NoSuchItem, kIconError,
+                       NumberToText(CurrentColumn(Id(object)) + 1) + u"," +
+                           NumberToText(CurrentRow(Id(object)) + 1));
+  }
 }
 
 // A cell word: one item property of the current cell.
