@@ -8,6 +8,7 @@
 
 #include "gui/colours.h"
 #include "gui/drawing_place.h"
+#include "gui/extended_controls.h"
 #include "gui/registry.h"
 #include "media/canvases.h"
 #include "media/pictures.h"
@@ -317,8 +318,7 @@ void ClearCommand(StatementRecord& record, RunContext&) {
     widget = object.Widget();
     const auto kind = Ui().Widgets().KindOf(widget);
     if (kind && !media::IsCanvasKind(*kind)) {
-      // Lists and boxes with rows lose their rows.
-      Ui().Widgets().ClearItems(widget);
+      ClearControl(widget);
       return;
     }
   }

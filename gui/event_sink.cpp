@@ -138,13 +138,20 @@ bool RowApplies(const EventRow& row, const WidgetEvent& event, const GuiWindow& 
   if ((row.rules & kNotLeftButton) && event.button == platform::kMouseLeft) return false;
   if ((row.rules & kNotRightButton) && event.button == platform::kMouseRight) return false;
   if ((row.rules & kModifierHeld) && !(event.shift || event.control || event.alt)) return false;
+  if ((row.rules & kWithItemNumber) && event.item < 0) return false;
   return true;
 }
 
-ustring RowWhat(const EventRow& row, const ustring& key) {
+ustring RowWhat(const EventRow& row, const ustring& key, const WidgetEvent* event = nullptr) {
   ustring what(row.what);
+  const size_t mark = what.find(u'%');
+  if (mark == ustring::npos) return what;
   if (row.rules & kWithKeyName) {
-    if (const size_t mark = what.find(u'%'); mark != ustring::npos) what.replace(mark, 1, key);
+    what.replace(mark, 1, key);
+  } else if (event && (row.rules & kWithItemNumber)) {
+    what.replace(mark, 1, NumberToText(event->item + 1));
+  } else if (event && (row.rules & kWithItemText)) {
+    what.replace(mark, 1, event->text);
   }
   return what;
 }
@@ -200,6 +207,7 @@ class Sink final : public platform::WidgetEventSink {
     // without end.
     const bool guarded = !isWindow && event.kind == E::kMouseMove;
     if (guarded && !movingWindows_.insert(window).second) return;
+    RunEventHooks(event, *kind, false);
     ForEachEventRow(event.kind, *kind, [&](const EventRow& row) {
       if (!RowApplies(row, event, *window)) return true;
       if (row.rules & kWindowKeys) {
@@ -207,7 +215,7 @@ class Sink final : public platform::WidgetEventSink {
       } else if (isWindow) {
         WindowEvent(*window, RowWhat(row, key));
       } else {
-        ControlEvent(info, event.widget, RowWhat(row, key));
+        ControlEvent(info, event.widget, RowWhat(row, key, &event));
       }
       // A removed control or a closed window hears nothing more of this event.
       if (StopRequested()) return false;
@@ -215,6 +223,7 @@ class Sink final : public platform::WidgetEventSink {
                       : FindControlInfo(event.widget) != nullptr;
     });
     if (guarded) movingWindows_.erase(window);
+    RunEventHooks(event, *kind, true);
   }
 
  private:

@@ -12,7 +12,7 @@
 namespace wagora::gui {
 
 // Conditions and effects of a row, as bits.
-enum EventRule : uint8_t {
+enum EventRule : uint16_t {
   kRuleNone = 0,
   kShownWindowOnly = 1 << 0,  // only while the control's window is shown
   kLeftButton = 1 << 1,       // mouse events: only for the left button
@@ -24,17 +24,27 @@ enum EventRule : uint8_t {
                               // `what`, at once)
   kModifierHeld = 1 << 6,     // only when Shift, Control or Alt is held
   kNotLeftButton = 1 << 7,    // mouse events: for any button but the left one
+  kWithItemNumber = 1 << 8,   // `what` holds "%", replaced by the event's item number from 1;
+                              // only for events that name an item
+  kWithItemText = 1 << 9,     // `what` holds "%", replaced by the text the event carries
 };
 
 struct EventRow {
   platform::WidgetEventKind event;
   uint32_t kinds;            // platform::KindSet of the kinds the row is for
   std::u16string_view what;  // the word that ends the procedure's name; empty for none
-  uint8_t rules = kRuleNone;
+  uint16_t rules = kRuleNone;
 };
 
 // Adds a family's rows after those registered before, once per process.
 void RegisterEventRows(std::span<const EventRow> rows);
+
+// A family's hook around the rows of an event of its kinds: called before the rows run (`after`
+// false) and after them, to keep what the event carries for the procedures to read and to give
+// the platform the procedures' answer (a refused label edit).
+using EventHook = void (*)(platform::WidgetEvent& event, platform::WidgetKind kind, bool after);
+void RegisterEventHook(uint32_t kinds, EventHook hook);
+void RunEventHooks(platform::WidgetEvent& event, platform::WidgetKind kind, bool after);
 
 // Calls `visit` with every row for the event and kind, in registration order; `visit` answers
 // false to stop.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/api.h"
+#include "gui/extended_items.h"
 #include "gui/key_names.h"
 #include "gui/menus.h"
 #include "gui/registry.h"
@@ -38,6 +39,7 @@ enum class Verb {
   kKey,
   kMenu,
   kTray,
+  kItem,
 };
 
 // The fields each verb takes after its own word: how many (the last takes the rest of the line),
@@ -56,7 +58,22 @@ constexpr std::array kVerbs = {
     VerbRow{"drop", Verb::kDrop, 2, 0},         VerbRow{"close", Verb::kClose, 1, 1},
     VerbRow{"resize", Verb::kResize, 3, 0},     VerbRow{"wait", Verb::kWait, 1, 0},
     VerbRow{"key", Verb::kKey, 2, 0},           VerbRow{"menu", Verb::kMenu, 1, 0},
-    VerbRow{"tray", Verb::kTray, 1, 0},
+    VerbRow{"tray", Verb::kTray, 1, 0},         VerbRow{"item", Verb::kItem, 4, 1},
+};
+
+// What a person does to one item of a list view, tree view or tool bar: `item OBJECT ACTION N
+// [TEXT]`, N counted as scripts count items.
+struct ItemActionRow {
+  std::string_view word;
+  platform::WidgetEventKind action;
+};
+constexpr std::array kItemActions = {
+    ItemActionRow{"check", platform::WidgetEventKind::kItemCheck},
+    ItemActionRow{"expand", platform::WidgetEventKind::kExpand},
+    ItemActionRow{"collapse", platform::WidgetEventKind::kCollapse},
+    ItemActionRow{"edit", platform::WidgetEventKind::kLabelEditEnd},
+    ItemActionRow{"header", platform::WidgetEventKind::kColumnClick},
+    ItemActionRow{"button", platform::WidgetEventKind::kClick},
 };
 
 // The clicks a person gives the task-tray icon.
@@ -70,6 +87,7 @@ struct EventLine {
   int numbers[3] = {};
   MouseAction action = MouseAction::kDown;
   KeyChord key;
+  platform::WidgetEventKind itemAction = platform::WidgetEventKind::kClick;
 };
 
 struct EventsFile {
@@ -145,6 +163,17 @@ std::optional<std::string> ParseLine(std::string_view text, EventLine& event) {
     case Verb::kSelect:
       if (!ReadInt(fields[1], event.numbers[0])) return "an item number is needed";
       break;
+    case Verb::kItem: {
+      const auto found =
+          std::find_if(kItemActions.begin(), kItemActions.end(),
+                       [&](const ItemActionRow& row) { return row.word == fields[1]; });
+      if (found == kItemActions.end())
+        return "an item action is check, expand, collapse, edit, header or button";
+      event.itemAction = found->action;
+      if (!ReadInt(fields[2], event.numbers[0])) return "an item number is needed";
+      if (fields.size() > 3) event.text = FromUtf8(fields[3]);
+      break;
+    }
     case Verb::kKey: {
       const auto chord = ParseKeyName(FromUtf8(fields[1]));
       if (!chord) return "unknown key name '" + fields[1] + "'";
@@ -211,6 +240,34 @@ platform::WidgetId Target(const EventLine& event) {
   return found ? found.Widget() : platform::kNoWidget;
 }
 
+// Items of tab strips, list views, tree views and tool bars count from 1, as scripts count them;
+// rows of lists count from 0 and scroll bars and sliders take the position itself.
+int SelectIndex(platform::WidgetId widget, int number) {
+  const auto kind = Ui().Widgets().KindOf(widget);
+  if (!kind) return number;
+  switch (*kind) {
+    case platform::WidgetKind::kTabStrip:
+    case platform::WidgetKind::kListView:
+    case platform::WidgetKind::kTreeView:
+    case platform::WidgetKind::kToolBar:
+      return number - 1;
+    default:
+      return number;
+  }
+}
+
+bool ActOnItem(platform::WidgetId widget, const EventLine& event) {
+  const auto kind = Ui().Widgets().KindOf(widget);
+  if (!kind) return false;
+  std::optional<ItemAddress> item;
+  if (event.itemAction == platform::WidgetEventKind::kColumnClick) {
+    if (event.numbers[0] >= 1) item = ItemAddress{ItemPart::kColumn, event.numbers[0] - 1};
+  } else {
+    item = NumberedItem(widget, *kind, event.numbers[0]);
+  }
+  return item && Ui().Widgets().SimulateItem(widget, event.itemAction, *item, event.text);
+}
+
 void Deliver(const EventLine& event) {
   platform::WidgetService& widgets = Ui().Widgets();
   if (event.verb == Verb::kWait) {
@@ -248,7 +305,10 @@ void Deliver(const EventLine& event) {
       done = widgets.SimulateText(widget, event.text);
       break;
     case Verb::kSelect:
-      done = widgets.SimulateSelect(widget, event.numbers[0]);
+      done = widgets.SimulateSelect(widget, SelectIndex(widget, event.numbers[0]));
+      break;
+    case Verb::kItem:
+      done = ActOnItem(widget, event);
       break;
     case Verb::kMouse:
       done = widgets.SimulateMouse(widget, event.action, event.numbers[0], event.numbers[1],

@@ -2,6 +2,7 @@
 #include "gui/gui.h"
 
 #include "gui/event_sink.h"
+#include "gui/extended_controls.h"
 #include "gui/intrinsic_events.h"
 #include "gui/intrinsic_properties.h"
 #include "gui/menus.h"
@@ -150,6 +151,8 @@ void InstallGui() {
   static const bool registered = [] {
     RegisterKinds(IntrinsicKinds());
     RegisterIntrinsicEvents();
+    // Before the intrinsic words: a word the extended controls have too is theirs for them.
+    RegisterExtendedControls();
     InstallIntrinsicProperties();
     RegisterMenuWords();
     RegisterTrayWords();

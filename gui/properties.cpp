@@ -55,6 +55,7 @@ bool ReadProperty(ustring_view text, ustring_view args, ustring& value) {
   }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindPropertyRow(path->property, *kind) : nullptr;
+  if (!row && kind && ReadByWordHandler(path->object, *kind, path->property, value)) return true;
   if (!row) {
     // ウィンドウ2のボタン1 alone names a control (or one that is not there), as a condition's
     // object may: it is no property.
@@ -101,6 +102,8 @@ bool WriteProperty(ustring_view pathText, const ustring& rawValue) {
   }
   const std::optional<WidgetKind> kind = KindOf(path->object);
   const PropertyRow* row = kind ? FindPropertyRow(path->property, *kind) : nullptr;
+  if (!row && kind && WriteByWordHandler(path->object, *kind, path->property, rawValue))
+    return true;
   if (!row) {
     if (!kind || !IsQuietKind(*kind)) ReportUnknownWord(*path, true);
     return true;

@@ -27,9 +27,16 @@ struct WordHash {
   }
 };
 
+struct WordHandler {
+  uint32_t kinds;
+  WordReadFn read;
+  WordWriteFn write;
+};
+
 struct Table {
   std::unordered_map<ustring, std::vector<const PropertyRow*>, WordHash, std::equal_to<>> rows;
   uint32_t quietKinds = 0;
+  std::vector<WordHandler> handlers;
 };
 
 Table& TheTable() {
@@ -138,6 +145,26 @@ const PropertyRow* FindPropertyRow(ustring_view word, WidgetKind kind) {
     if (RowFitsKind(*row, kind)) return row;
   }
   return nullptr;
+}
+
+void RegisterWordHandler(uint32_t kinds, WordReadFn read, WordWriteFn write) {
+  TheTable().handlers.push_back({kinds, read, write});
+}
+
+bool ReadByWordHandler(const ObjectRef& object, WidgetKind kind, ustring_view word,
+                       ustring& value) {
+  for (const WordHandler& handler : TheTable().handlers) {
+    if ((handler.kinds & platform::KindBit(kind)) && handler.read(object, word, value)) return true;
+  }
+  return false;
+}
+
+bool WriteByWordHandler(const ObjectRef& object, WidgetKind kind, ustring_view word,
+                        const ustring& raw) {
+  for (const WordHandler& handler : TheTable().handlers) {
+    if ((handler.kinds & platform::KindBit(kind)) && handler.write(object, word, raw)) return true;
+  }
+  return false;
 }
 
 void RegisterQuietKinds(uint32_t kinds) {

@@ -60,6 +60,17 @@ const PropertyRow* FindPropertyRow(ustring_view word, platform::WidgetKind kind)
 void RegisterQuietKinds(uint32_t kinds);
 bool IsQuietKind(platform::WidgetKind kind);
 
+// Words that a family reads and writes itself, for kinds whose words name items (2番目の内容):
+// asked when no row has the word. Each answers false when the word is none of its own, so that
+// the word is reported as unknown; it reports its own failures.
+using WordReadFn = bool (*)(const ObjectRef& object, ustring_view word, ustring& value);
+using WordWriteFn = bool (*)(const ObjectRef& object, ustring_view word, const ustring& raw);
+void RegisterWordHandler(uint32_t kinds, WordReadFn read, WordWriteFn write);
+bool ReadByWordHandler(const ObjectRef& object, platform::WidgetKind kind, ustring_view word,
+                       ustring& value);
+bool WriteByWordHandler(const ObjectRef& object, platform::WidgetKind kind, ustring_view word,
+                        const ustring& raw);
+
 // Reading and writing through a row (its functions, or its properties by its form).
 void ReadRow(const PropertyRow& row, const ObjectRef& object, ustring& value);
 void WriteRow(const PropertyRow& row, const ObjectRef& object, const WrittenValue& value);

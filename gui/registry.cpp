@@ -3,6 +3,7 @@
 
 #include "engine/api.h"
 #include "gui/dialog_object.h"
+#include "gui/docking.h"
 #include "gui/menus.h"
 #include "gui/timers.h"
 
@@ -396,6 +397,8 @@ ObjectRef CreateObject(ustring_view kindText, ustring_view alias, bool visible) 
       return {};
     }
     made = {&window, id};
+    // Kinds that start docked (tool bars, status bars) take their edge at once.
+    DockControl(id);
     // 使う leaves what it makes hidden.
     if (!visible) Widgets().Set(id, WidgetProperty::kVisible, false);
   }

@@ -304,7 +304,7 @@ void InsertCommand(StatementRecord& record, RunContext&) {
       Ui().Widgets().Set(object.Widget(), platform::WidgetProperty::kSelText, value) ==
           platform::PropertyResult::kOk)
     return;
-  ShowCatalogueError(ErrorId::MissingObject, kIconError);
+  ShowCatalogueError(ErrorId::MissingObject, kIconError, WrittenWord(record.Target));
 }
 
 const HandlerRow kCommandRows[] = {

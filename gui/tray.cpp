@@ -54,21 +54,6 @@ bool ShowIcon() {
   return false;
 }
 
-void AddTrayIcon() {
-  TrayState& state = State();
-  GuiWindow& window = CurrentWindow();
-  state.owner = window.id;
-  platform::PropertyValue value;
-  if (Ui().Widgets().Get(window.id, platform::WidgetProperty::kText, value) ==
-      platform::PropertyResult::kOk)
-    state.toolTip = Clipped(std::get<ustring>(value), kToolTipLength);
-  // The window's own icon, unless the script gave the tray one.
-  if (state.iconText.empty() && Ui().Widgets().Get(window.id, platform::WidgetProperty::kIconFile,
-                                                   value) == platform::PropertyResult::kOk)
-    state.iconText = std::get<ustring>(value);
-  ShowIcon();
-}
-
 class TrayObject final : public PlainObject {
  public:
   const ustring& Name() const override { return name_; }
@@ -132,19 +117,6 @@ class TraySink final : public platform::TrayEventSink {
 
 // 「…」をタスクトレイに追加 adds the icon. Adding to other objects is the business of the
 // objects that hold items.
-void AddCommand(StatementRecord& record, RunContext&) {
-  const ustring target = TrimAllBlanks(WrittenWord(record.Target));
-  if (target == u"タスクトレイ") {
-    AddTrayIcon();
-    return;
-  }
-  if (FindObject(target, false))
-    ShowCatalogueError(ErrorId::PropertyNotForObject, kIconError, u"追加");
-}
-
-const HandlerRow kRows[] = {
-    {u"追加", AddCommand},
-};
 
 const PseudoObjectRow kPseudoObjects[] = {
     {u"タスクトレイ", MakeTrayObject},
@@ -152,7 +124,20 @@ const PseudoObjectRow kPseudoObjects[] = {
 
 }  // namespace
 
-const std::span<const HandlerRow> kTrayCommandTable(kRows);
+void AddTrayIcon() {
+  TrayState& state = State();
+  GuiWindow& window = CurrentWindow();
+  state.owner = window.id;
+  platform::PropertyValue value;
+  if (Ui().Widgets().Get(window.id, platform::WidgetProperty::kText, value) ==
+      platform::PropertyResult::kOk)
+    state.toolTip = Clipped(std::get<ustring>(value), kToolTipLength);
+  // The window's own icon, unless the script gave the tray one.
+  if (state.iconText.empty() && Ui().Widgets().Get(window.id, platform::WidgetProperty::kIconFile,
+                                                   value) == platform::PropertyResult::kOk)
+    state.iconText = std::get<ustring>(value);
+  ShowIcon();
+}
 
 void RegisterTrayWords() {
   RegisterPseudoObjects(kPseudoObjects);

@@ -14,12 +14,12 @@ namespace wagora::gui {
 void RegisterTrayWords();
 void InstallTraySink();
 
+// タスクトレイに追加: the icon of the current window, with its title as the tip.
+void AddTrayIcon();
 void RemoveTrayIcon();
 // The balloon shower of 表示.
 void ShowTrayBalloon(const ustring& text, int style);
 // A person's click on the icon, as the events file gives it; false when there is no icon.
 bool ClickTrayIcon(platform::TrayClick click);
-
-extern const std::span<const HandlerRow> kTrayCommandTable;
 
 }  // namespace wagora::gui

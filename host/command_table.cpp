@@ -26,11 +26,11 @@
 #include "engine/progress.h"
 #include "gui/dialog_commands.h"
 #include "gui/drawing_commands.h"
+#include "gui/extended_controls.h"
 #include "gui/gui.h"
 #include "gui/menus.h"
 #include "gui/picture_commands.h"
 #include "gui/rich_text.h"
-#include "gui/tray.h"
 #include "gui/window_commands.h"
 #include "media/music_commands.h"
 
@@ -41,15 +41,15 @@ namespace {
 // Every family that serves commands. A vocabulary row whose key no family serves yet is still
 // registered; it then answers like an unknown verb.
 const std::span<const HandlerRow> kCommandFamilies[] = {
-    kFlowCommandTable,         kBranchCommandTable,        kNestedScriptCommandTable,
-    kExternalCommandTable,     kRestoreCommandTable,       kHttpCommandTable,
-    kShowCommandTable,         kValueCommandTable,         kStringCommandTable,
-    kArrayCommandTable,        kGeneralCommandTable,       kFileCommandTable,
-    kCreateCommandTable,       kArchiveCommandTable,       kSettingsCommandTable,
-    kSystemCommandTable,       gui::kObjectCommandTable,   gui::kWindowCommandTable,
-    media::kMusicCommandTable, kMediaCommandTable,         gui::kDrawingCommandTable,
-    gui::kPictureCommandTable, gui::kDialogCommandTable,   gui::kMenuCommandTable,
-    gui::kTrayCommandTable,    gui::kRichTextCommandTable,
+    kFlowCommandTable,          kBranchCommandTable,      kNestedScriptCommandTable,
+    kExternalCommandTable,      kRestoreCommandTable,     kHttpCommandTable,
+    kShowCommandTable,          kValueCommandTable,       kStringCommandTable,
+    kArrayCommandTable,         kGeneralCommandTable,     kFileCommandTable,
+    kCreateCommandTable,        kArchiveCommandTable,     kSettingsCommandTable,
+    kSystemCommandTable,        gui::kObjectCommandTable, gui::kWindowCommandTable,
+    media::kMusicCommandTable,  kMediaCommandTable,       gui::kDrawingCommandTable,
+    gui::kPictureCommandTable,  gui::kDialogCommandTable, gui::kMenuCommandTable,
+    gui::kRichTextCommandTable, gui::kItemCommandTable,
 };
 
 const HandlerRow kEngineSettings[] = {

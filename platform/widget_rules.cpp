@@ -20,11 +20,21 @@ constexpr uint32_t kLists =
 constexpr uint32_t kTexts = KindSet(K::kText, K::kMultiLineText);
 constexpr uint32_t kTextInputs = kTexts | KindBit(K::kComboBox);
 constexpr uint32_t kScrollBars = KindSet(K::kHScrollBar, K::kVScrollBar);
+constexpr uint32_t kExtended = KindSet(K::kProgressBar, K::kSlider, K::kStatusBar, K::kToolBar,
+                                       K::kTabStrip, K::kListView, K::kTreeView, K::kGrid);
+// Extended controls whose rows are items (the row calls reach them).
+constexpr uint32_t kItemRows =
+    KindSet(K::kStatusBar, K::kToolBar, K::kTabStrip, K::kListView, K::kGrid);
+constexpr uint32_t kViews = KindSet(K::kListView, K::kTreeView);
+// Controls that show data on the window's colours rather than the buttons'.
+constexpr uint32_t kDataViews = kViews | KindBit(K::kGrid);
+// Kinds that have a range of values.
+constexpr uint32_t kRanges = kScrollBars | KindSet(K::kProgressBar, K::kSlider);
 // Controls a person can tab to.
-constexpr uint32_t kFocusable =
-    KindSet(K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
-            K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList,
-            K::kDriveList, K::kRichText);
+constexpr uint32_t kFocusable = KindSet(
+    K::kButton, K::kText, K::kMultiLineText, K::kPicture, K::kDropDownList, K::kComboBox,
+    K::kHScrollBar, K::kVScrollBar, K::kCheck, K::kOption, K::kList, K::kFolderList, K::kDriveList,
+    K::kRichText, K::kSlider, K::kTabStrip, K::kListView, K::kTreeView, K::kGrid);
 
 struct Row {
   P property;
@@ -70,15 +80,15 @@ constexpr Row kRows[] = {
     {P::kTabStop, T::kBool, kFocusable},
     {P::kAcceptsFiles, T::kBool, kAll & ~KindSet(K::kShape, K::kLine)},
     {P::kFocused, T::kBool, kAll, true},
-    {P::kItemCount, T::kInt, kLists, true},
-    {P::kSelectedIndex, T::kInt, kLists, false, -1},
-    {P::kMultiSelect, T::kBool, KindBit(K::kList)},
+    {P::kItemCount, T::kInt, kLists | kItemRows | KindBit(K::kTreeView), true},
+    {P::kSelectedIndex, T::kInt, kLists | KindSet(K::kTabStrip, K::kListView), false, -1},
+    {P::kMultiSelect, T::kBool, KindSet(K::kList, K::kListView)},
     {P::kSorted, T::kBool, KindSet(K::kList, K::kDropDownList, K::kComboBox)},
-    {P::kValue, T::kInt, kScrollBars | KindSet(K::kCheck, K::kOption), false, -32768, 32767},
-    {P::kMinimum, T::kInt, kScrollBars, false, -32768, 32767},
-    {P::kMaximum, T::kInt, kScrollBars, false, -32768, 32767},
-    {P::kSmallChange, T::kInt, kScrollBars, false, 1, 32767},
-    {P::kLargeChange, T::kInt, kScrollBars, false, 1, 32767},
+    {P::kValue, T::kInt, kRanges | KindSet(K::kCheck, K::kOption), false, -32768, 32767},
+    {P::kMinimum, T::kInt, kRanges, false, -32768, 32767},
+    {P::kMaximum, T::kInt, kRanges, false, -32768, 32767},
+    {P::kSmallChange, T::kInt, kScrollBars | KindBit(K::kSlider), false, 1, 32767},
+    {P::kLargeChange, T::kInt, kScrollBars | KindBit(K::kSlider), false, 1, 32767},
     {P::kReadOnly, T::kBool, kTexts},
     {P::kPasswordChar, T::kText, KindBit(K::kText)},
     {P::kMaxLength, T::kInt, kTexts, false, 0},
@@ -119,6 +129,25 @@ constexpr Row kRows[] = {
     {P::kDock, T::kInt, kControls, false, 0, 4},
     {P::kImeMode, T::kInt, kTextInputs, false, 0, 8},
     {P::kAccessKey, T::kBool, KindBit(K::kLabel)},
+    {P::kVertical, T::kBool, KindSet(K::kProgressBar, K::kSlider)},
+    {P::kSmooth, T::kBool, KindBit(K::kProgressBar)},
+    {P::kTickFrequency, T::kInt, KindBit(K::kSlider), false, 0, 32767},
+    {P::kTickPosition, T::kInt, KindBit(K::kSlider), false, 0, 3},
+    {P::kTabPosition, T::kInt, KindBit(K::kTabStrip), false, 0, 3},
+    {P::kClientX, T::kInt, KindBit(K::kTabStrip), true},
+    {P::kClientY, T::kInt, KindBit(K::kTabStrip), true},
+    {P::kView, T::kInt, KindBit(K::kListView), false, 0, 3},
+    {P::kCheckBoxes, T::kBool, kViews},
+    {P::kLabelEdit, T::kBool, kViews},
+    {P::kGridLines, T::kBool, KindBit(K::kListView)},
+    {P::kFullRowSelect, T::kBool, kViews},
+    {P::kColumnCount, T::kInt, KindSet(K::kListView, K::kGrid), false, 0, 100000},
+    {P::kRowCount, T::kInt, KindBit(K::kGrid), false, 0, 10000000},
+    {P::kCurrentRow, T::kInt, KindBit(K::kGrid), false, 0},
+    {P::kCurrentColumn, T::kInt, KindBit(K::kGrid), false, 0},
+    {P::kSelectionRows, T::kInt, KindBit(K::kGrid), false, 1},
+    {P::kSelectionColumns, T::kInt, KindBit(K::kGrid), false, 1},
+    {P::kSelectedNode, T::kInt, KindBit(K::kTreeView), false, 0},
 };
 static_assert(std::size(kRows) == kWidgetPropertyCount, "one row per property");
 
@@ -181,6 +210,19 @@ Size DefaultSize(K kind) {
       return {49, 20};
     case K::kRichText:
       return {97, 65};
+    case K::kProgressBar:
+      return {100, 20};
+    case K::kSlider:
+      return {100, 30};
+    case K::kStatusBar:
+    case K::kToolBar:
+      return {312, 24};
+    case K::kTabStrip:
+      return {200, 150};
+    case K::kListView:
+    case K::kTreeView:
+    case K::kGrid:
+      return {200, 150};
   }
   return {0, 0};
 }
@@ -220,6 +262,14 @@ bool IsReadOnly(WidgetProperty property) {
 
 bool KindHasItems(WidgetKind kind) {
   return (kLists & KindBit(kind)) != 0;
+}
+
+bool IsExtendedKind(WidgetKind kind) {
+  return (kExtended & KindBit(kind)) != 0;
+}
+
+bool KindHasItemRows(WidgetKind kind) {
+  return (kItemRows & KindBit(kind)) != 0;
 }
 
 bool TakesFocusOnPress(WidgetKind kind) {
@@ -331,13 +381,15 @@ PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
       return true;
     case P::kForeColor:
       return kind == K::kWindow || kind == K::kText || kind == K::kMultiLineText ||
-                     KindHasItems(kind)
+                     KindHasItems(kind) || (kDataViews & KindBit(kind))
                  ? kColorWindowText
                  : kColorButtonText;
     case P::kBackColor:
       if (kind == K::kWindow || kind == K::kPicture) return 0xFFFFFF;
-      return kind == K::kText || kind == K::kMultiLineText || KindHasItems(kind) ? kColorWindow
-                                                                                 : kColorButtonFace;
+      return kind == K::kText || kind == K::kMultiLineText || KindHasItems(kind) ||
+                     (kDataViews & KindBit(kind))
+                 ? kColorWindow
+                 : kColorButtonFace;
     case P::kFontName:
       return ustring(kDefaultFontName);
     case P::kFontSize:
@@ -345,11 +397,23 @@ PropertyValue DefaultValue(WidgetKind kind, WidgetProperty property) {
     case P::kSelectedIndex:
       return -1;
     case P::kMaximum:
-      return kind == K::kHScrollBar || kind == K::kVScrollBar ? 100 : 0;
+      return kind == K::kHScrollBar || kind == K::kVScrollBar || kind == K::kProgressBar ? 100
+             : kind == K::kSlider                                                        ? 10
+                                                                                         : 0;
+    case P::kLargeChange:
+      return kind == K::kSlider ? 5 : 10;
+    case P::kTickFrequency:
+      return kind == K::kSlider ? 1 : 0;
+    case P::kView:
+      return 3;
+    case P::kSelectionRows:
+    case P::kSelectionColumns:
+      return 1;
+    // Tool bars stand at the top of their window and status bars at its bottom.
+    case P::kDock:
+      return kind == K::kToolBar ? 1 : kind == K::kStatusBar ? 2 : 0;
     case P::kSmallChange:
       return 1;
-    case P::kLargeChange:
-      return 10;
     case P::kScrollBars:
       return kind == K::kMultiLineText ? 3 : 0;
     case P::kAcceptsFiles:

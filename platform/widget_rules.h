@@ -16,6 +16,10 @@ bool KindHasProperty(WidgetKind kind, WidgetProperty property);
 bool IsReadOnly(WidgetProperty property);
 // Whether a kind keeps rows (InsertItem and the other row calls).
 bool KindHasItems(WidgetKind kind);
+// Whether a kind is an extended control (platform/item_model.h keeps its items), and whether its
+// rows are items that the row calls reach.
+bool IsExtendedKind(WidgetKind kind);
+bool KindHasItemRows(WidgetKind kind);
 // Whether pressing a mouse button on a control of the kind gives it the keyboard focus.
 bool TakesFocusOnPress(WidgetKind kind);
 // Whether a kind may hold controls.

@@ -42,6 +42,15 @@ enum class WidgetKind {
   kFolderList,  // the subfolders of a folder
   kDriveList,   // the mounted file systems
   kRichText,    // formatted text (platform/rich_text.h reads and writes its content)
+  // The extended controls: their items are reached through the item calls below.
+  kProgressBar,
+  kSlider,
+  kStatusBar,  // panels are its rows
+  kToolBar,    // buttons are its rows
+  kTabStrip,   // tabs are its rows
+  kListView,   // rows with cells, and columns
+  kTreeView,   // nodes
+  kGrid,       // rows of cells, and columns
 };
 
 // A set of kinds as bits, for the tables that say which kinds have a property or raise an event.
@@ -52,7 +61,7 @@ template <typename... Kinds>
 constexpr uint32_t KindSet(Kinds... kinds) {
   return (KindBit(kinds) | ...);
 }
-inline constexpr int kWidgetKindCount = static_cast<int>(WidgetKind::kRichText) + 1;
+inline constexpr int kWidgetKindCount = static_cast<int>(WidgetKind::kGrid) + 1;
 
 // The styles of a top-level window.
 enum class WindowStyle { kNormal, kFixed, kBorderless, kTool, kFixedTool, kFullScreen };
@@ -145,8 +154,76 @@ enum class WidgetProperty {
   // Text boxes and labels.
   kImeMode,    // 0 as it is, 1 on, 2 off, 3 disabled, 4 hiragana ... 8 half-width alphanumeric
   kAccessKey,  // label: & in its caption marks the access key (else & shows as it is)
+  // Extended controls.
+  kVertical,       // progress bar and slider: vertical
+  kSmooth,         // progress bar: a smooth bar rather than blocks
+  kTickFrequency,  // slider: a tick every N values; 0 for none
+  kTickPosition,   // slider: 0 below or right, 1 above or left, 2 both, 3 none
+  kTabPosition,    // tab strip: 0 top, 1 bottom, 2 left, 3 right
+  kClientX,        // tab strip: the area inside the tabs, in its container's pixels (read only)
+  kClientY,
+  kView,           // list view: 0 large icons, 1 small icons, 2 list, 3 details
+  kCheckBoxes,     // list and tree view: items carry check boxes
+  kLabelEdit,      // list and tree view: a person may edit item texts
+  kGridLines,      // list view
+  kFullRowSelect,  // list and tree view
+  kColumnCount,    // list view (read only) and grid
+  kRowCount,       // grid
+  kCurrentRow,     // grid: the current cell, from 0
+  kCurrentColumn,
+  kSelectionRows,     // grid: rows and columns of the selected block from the current cell
+  kSelectionColumns,  // (1 and 1 for the current cell alone)
+  kSelectedNode,      // tree view: the chosen node, kNoNode for none
 };
-inline constexpr int kWidgetPropertyCount = static_cast<int>(WidgetProperty::kAccessKey) + 1;
+inline constexpr int kWidgetPropertyCount = static_cast<int>(WidgetProperty::kSelectedNode) + 1;
+
+// Nodes of a tree view have handles of their own; 0 is the invisible root above the top nodes.
+using NodeId = int32_t;
+inline constexpr NodeId kNoNode = 0;
+
+// Which part of an extended control an item call names.
+enum class ItemPart {
+  kRow,     // a list view item, tab, status bar panel, tool bar button or grid row; from 0
+  kColumn,  // a column of a list view or grid; from 0
+  kCell,    // a grid cell, or a list view item's text (column 0) and sub-items (columns 1...)
+  kNode,    // a tree view node: `index` is its NodeId
+};
+struct ItemAddress {
+  ItemPart part = ItemPart::kRow;
+  int index = 0;
+  int column = 0;  // kCell only
+};
+
+// The properties of items. Each is kept for every part; the native widget shows those it can.
+enum class ItemProperty {
+  kText,  // text, caption, header or cell text (bool/int/double never)
+  kKey,   // the key a script names it by
+  kTag,   // text a script keeps with it
+  kToolTip,
+  kImage,    // the key of its picture
+  kChecked,  // check box of a list item or node; pressed state of a tool bar button
+  kBold,
+  kItalic,
+  kUnderline,
+  kForeColor,  // colour ints as widget properties
+  kBackColor,
+  kFontName,
+  kFontSize,
+  kEnabled,
+  kVisible,
+  kSelected,
+  kExpanded,  // nodes
+  kWidth,     // columns, panels; rows of a grid use kHeight
+  kHeight,
+  kAlignment,    // columns: 0 left, 1 right, 2 centre; cells: 0..8 as 左上..右下, 9 standard
+  kStyle,        // panels: the kind of panel; buttons: 0 button, 1 check, 3 separator
+  kOrder,        // columns: display position from 0
+  kMinWidth,     // panels
+  kBevel,        // panels: 0 none, 1 sunken, 2 raised
+  kAutoSize,     // panels: 0 none, 1 shares the room left, 2 fits its text
+  kDescription,  // tool bar buttons
+};
+inline constexpr int kItemPropertyCount = static_cast<int>(ItemProperty::kDescription) + 1;
 
 // The system colours, as colour ints: kSystemColor + index.
 inline constexpr int kSystemColor = 0x40000000;
@@ -191,6 +268,15 @@ enum class WidgetEventKind {
   kDeactivate,
   kFileDrop,
   kTimer,
+  // Extended controls: `item` (and `column`) name the item, `text` what the event carries.
+  kColumnClick,     // a list view column header; `text` its caption
+  kItemCheck,       // an item's check box was toggled
+  kLabelEditStart,  // an edit of an item's text begins: set `cancelled` to refuse it
+  kLabelEditEnd,    // `text` the edited text: set `cancelled` to keep the old one
+  kExpand,          // a node was expanded
+  kCollapse,
+  kCellLeave,  // grid: the current cell is about to change
+  kCellEnter,  // grid: a cell became current
 };
 
 // Mouse buttons as scripts number them.
@@ -211,7 +297,11 @@ struct WidgetEvent {
   bool control = false;
   bool alt = false;
   std::vector<ustring> paths = {};  // kFileDrop: full paths of the files
-  bool cancelled = false;           // kCloseRequest: the sink sets it to keep the window open
+  bool cancelled = false;           // kCloseRequest: the sink sets it to keep the window open;
+                                    // the label edits: the sink refuses the edit
+  int item = -1;                    // extended controls: the row, column, tab, button or node
+  int column = -1;                  // grid cells
+  ustring text = {};                // kColumnClick: the header; kLabelEditEnd: the edited text
 };
 
 // The one receiver of every widget event; the GUI layer implements it. Events arrive on the one
@@ -259,6 +349,25 @@ class WidgetService {
   virtual PropertyResult SetItemText(WidgetId widget, int index, ustring_view text) = 0;
   virtual PropertyResult ItemSelected(WidgetId widget, int index, bool& selected) = 0;
   virtual PropertyResult SelectItem(WidgetId widget, int index, bool selected) = 0;
+
+  // Items of the extended controls. Rows go through the row calls above (tabs, panels, buttons,
+  // list view items, grid rows); columns and tree nodes have their own. kBadValue for an item
+  // that is not there.
+  virtual PropertyResult InsertColumn(WidgetId widget, int index, ustring_view text) = 0;
+  virtual PropertyResult RemoveColumn(WidgetId widget, int index) = 0;
+  // A node as the last child of `parent` (kNoNode for the top level).
+  virtual PropertyResult InsertNode(WidgetId widget, NodeId parent, ustring_view text,
+                                    NodeId& node) = 0;
+  virtual PropertyResult RemoveNode(WidgetId widget, NodeId node) = 0;
+  virtual PropertyResult NodeChildren(WidgetId widget, NodeId parent,
+                                      std::vector<NodeId>& children) = 0;
+  virtual PropertyResult NodeParent(WidgetId widget, NodeId node, NodeId& parent) = 0;
+  // Every node, in the order they were added (the order scripts number them in).
+  virtual PropertyResult AllNodes(WidgetId widget, std::vector<NodeId>& nodes) = 0;
+  virtual PropertyResult GetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                                 PropertyValue& value) = 0;
+  virtual PropertyResult SetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                                 const PropertyValue& value) = 0;
 
   // Shows a window modal: the other windows take no input until it is hidden or destroyed. It
   // returns at once; the caller waits by pumping events while the window is visible.
@@ -313,6 +422,11 @@ class WidgetService {
   virtual bool SimulateResize(WidgetId window, int width, int height) = 0;
   // Letting `ms` milliseconds pass with nothing done: due timers tick meanwhile.
   virtual void SimulateWait(int ms) = 0;
+  // A person's action on an item of an extended control: clicking a tool bar button or a column
+  // header, toggling a check box, expanding or collapsing a node, or editing an item's text to
+  // `text` (edit start, then edit end; either may be refused by the sink).
+  virtual bool SimulateItem(WidgetId widget, WidgetEventKind action, ItemAddress item,
+                            ustring_view text) = 0;
 };
 
 }  // namespace wagora::platform

@@ -153,6 +153,7 @@ void HeadlessWidgets::TypeCharacter(WidgetId widget, char32_t character) {
 bool HeadlessWidgets::SimulateSelect(WidgetId widget, int index) {
   if (!Reachable(widget)) return false;
   Widget* w = Find(widget);
+  if (w->model) return SelectExtended(widget, *w, index);
   if (w->kind == K::kHScrollBar || w->kind == K::kVScrollBar) {
     SetChecked(widget, *w, P::kValue, index);
     Raise({.kind = E::kValueChange, .widget = widget});

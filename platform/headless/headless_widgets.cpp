@@ -52,6 +52,7 @@ WidgetId HeadlessWidgets::Add(WidgetKind kind, WidgetId parent) {
   }
   w.selected.assign(w.items.size(), false);
   if (kind == K::kDriveList) SelectOnly(w, 0);
+  if (IsExtendedKind(kind)) w.model = std::make_unique<ItemModel>(kind);
   return id;
 }
 
@@ -117,6 +118,7 @@ PropertyResult HeadlessWidgets::Get(WidgetId widget, WidgetProperty property,
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
   if (!KindHasProperty(w->kind, property)) return PropertyResult::kNotForKind;
+  if (w->model && GetFromModel(*w, property, value)) return PropertyResult::kOk;
   const ustring& text = Text(*w, P::kText);
   const auto selStart = std::min<size_t>(Int(*w, P::kSelStart), text.size());
   switch (property) {
@@ -254,6 +256,7 @@ PropertyResult HeadlessWidgets::SetOne(WidgetId widget, WidgetProperty property,
   }
   PropertyValue v;
   if (PropertyResult r = NormaliseValue(property, value, v); r != PropertyResult::kOk) return r;
+  if (PropertyResult r; w->model && SetInModel(*w, property, v, r)) return r;
   ustring& text = std::get<ustring>(Value(*w, P::kText));
   switch (property) {
     case P::kValue:
@@ -373,6 +376,10 @@ PropertyResult HeadlessWidgets::SetOne(WidgetId widget, WidgetProperty property,
 PropertyResult HeadlessWidgets::InsertItem(WidgetId widget, int index, ustring_view text) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model && KindHasItemRows(w->kind)) {
+    int at = 0;
+    return w->model->InsertRow(index, text, at);
+  }
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   const int count = static_cast<int>(w->items.size());
   if (index < -1 || index > count) return PropertyResult::kBadValue;
@@ -389,6 +396,7 @@ PropertyResult HeadlessWidgets::InsertItem(WidgetId widget, int index, ustring_v
 PropertyResult HeadlessWidgets::RemoveItem(WidgetId widget, int index) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model && KindHasItemRows(w->kind)) return w->model->RemoveRow(index);
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   if (index < 0 || index >= static_cast<int>(w->items.size())) return PropertyResult::kBadValue;
   w->items.erase(w->items.begin() + index);
@@ -399,6 +407,11 @@ PropertyResult HeadlessWidgets::RemoveItem(WidgetId widget, int index) {
 PropertyResult HeadlessWidgets::ClearItems(WidgetId widget) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) {
+    w->model->ClearRows();
+    w->model->ClearNodes();
+    return PropertyResult::kOk;
+  }
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   w->items.clear();
   w->selected.clear();
@@ -408,6 +421,13 @@ PropertyResult HeadlessWidgets::ClearItems(WidgetId widget) {
 PropertyResult HeadlessWidgets::ItemText(WidgetId widget, int index, ustring& text) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) {
+    PropertyValue value;
+    const PropertyResult result =
+        w->model->Get({ItemPart::kRow, index}, ItemProperty::kText, value);
+    if (result == PropertyResult::kOk) text = std::get<ustring>(value);
+    return result;
+  }
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   if (index < 0 || index >= static_cast<int>(w->items.size())) return PropertyResult::kBadValue;
   text = w->items[index];
@@ -417,6 +437,7 @@ PropertyResult HeadlessWidgets::ItemText(WidgetId widget, int index, ustring& te
 PropertyResult HeadlessWidgets::SetItemText(WidgetId widget, int index, ustring_view text) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) return w->model->Set({ItemPart::kRow, index}, ItemProperty::kText, ustring(text));
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   if (index < 0 || index >= static_cast<int>(w->items.size())) return PropertyResult::kBadValue;
   w->items[index] = ustring(text);
@@ -426,6 +447,13 @@ PropertyResult HeadlessWidgets::SetItemText(WidgetId widget, int index, ustring_
 PropertyResult HeadlessWidgets::ItemSelected(WidgetId widget, int index, bool& selected) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) {
+    PropertyValue value;
+    const PropertyResult result =
+        w->model->Get({ItemPart::kRow, index}, ItemProperty::kSelected, value);
+    if (result == PropertyResult::kOk) selected = std::get<bool>(value);
+    return result;
+  }
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   if (index < 0 || index >= static_cast<int>(w->items.size())) return PropertyResult::kBadValue;
   selected = w->selected[index];
@@ -435,6 +463,15 @@ PropertyResult HeadlessWidgets::ItemSelected(WidgetId widget, int index, bool& s
 PropertyResult HeadlessWidgets::SelectItem(WidgetId widget, int index, bool selected) {
   Widget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) {
+    if (!w->model->Exists({ItemPart::kRow, index})) return PropertyResult::kBadValue;
+    const bool multi = w->kind == K::kListView && Bool(*w, P::kMultiSelect);
+    if (selected && !multi) {
+      w->model->SelectOnlyRow(index);
+      return PropertyResult::kOk;
+    }
+    return w->model->Set({ItemPart::kRow, index}, ItemProperty::kSelected, selected);
+  }
   if (!KindHasItems(w->kind)) return PropertyResult::kNotForKind;
   if (index < 0 || index >= static_cast<int>(w->items.size())) return PropertyResult::kBadValue;
   const bool multi = w->kind == K::kList && Bool(*w, P::kMultiSelect);

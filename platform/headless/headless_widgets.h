@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/item_model.h"
 #include "platform/widgets.h"
 
 namespace wagora::platform {
@@ -42,6 +44,20 @@ class HeadlessWidgets : public WidgetService {
   PropertyResult ItemSelected(WidgetId widget, int index, bool& selected) override;
   PropertyResult SelectItem(WidgetId widget, int index, bool selected) override;
 
+  PropertyResult InsertColumn(WidgetId widget, int index, ustring_view text) override;
+  PropertyResult RemoveColumn(WidgetId widget, int index) override;
+  PropertyResult InsertNode(WidgetId widget, NodeId parent, ustring_view text,
+                            NodeId& node) override;
+  PropertyResult RemoveNode(WidgetId widget, NodeId node) override;
+  PropertyResult NodeChildren(WidgetId widget, NodeId parent,
+                              std::vector<NodeId>& children) override;
+  PropertyResult NodeParent(WidgetId widget, NodeId node, NodeId& parent) override;
+  PropertyResult AllNodes(WidgetId widget, std::vector<NodeId>& nodes) override;
+  PropertyResult GetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                         PropertyValue& value) override;
+  PropertyResult SetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                         const PropertyValue& value) override;
+
   bool ShowModal(WidgetId window) override;
   bool Focus(WidgetId widget) override;
   WidgetId FocusedWidget() const override { return focus_; }
@@ -67,6 +83,8 @@ class HeadlessWidgets : public WidgetService {
   bool SimulateClose(WidgetId window) override;
   bool SimulateResize(WidgetId window, int width, int height) override;
   void SimulateWait(int ms) override;
+  bool SimulateItem(WidgetId widget, WidgetEventKind action, ItemAddress item,
+                    ustring_view text) override;
 
   // Ticks the timers that are due by the clock; the window system's event pump calls it, in every
   // turn of a script's loops, so without timers it returns before reading the clock.
@@ -74,6 +92,8 @@ class HeadlessWidgets : public WidgetService {
     if (!timers_.empty()) FireTimersDueNow();
   }
   bool AnyTimerOn() const;
+  // Hands one event to the sink; false when the widget is gone afterwards.
+  bool RaiseEvent(WidgetEvent& event);
 
  private:
   struct Widget {
@@ -83,6 +103,7 @@ class HeadlessWidgets : public WidgetService {
     std::array<PropertyValue, kWidgetPropertyCount> values;
     std::vector<ustring> items;
     std::vector<bool> selected;
+    std::unique_ptr<ItemModel> model;  // extended controls: their items
   };
   struct Timer {
     int interval = 0;
@@ -116,6 +137,13 @@ class HeadlessWidgets : public WidgetService {
   void ClickSteps(WidgetId widget, bool toggles);
   void TypeCharacter(WidgetId widget, char32_t character);
   int64_t Now() const;
+  // Extended controls (headless_extended.cpp): the widget properties their items answer, and the
+  // choice of an item by a person. False when the property is none of theirs.
+  bool GetFromModel(Widget& w, WidgetProperty property, PropertyValue& value);
+  bool SetInModel(Widget& w, WidgetProperty property, const PropertyValue& value,
+                  PropertyResult& result);
+  ItemModel* ModelOf(WidgetId widget, PropertyResult& result);
+  bool SelectExtended(WidgetId widget, Widget& w, int index);
 
   WidgetEventSink* sink_ = nullptr;
   std::function<bool(WidgetId, ustring_view)> richTyping_;

@@ -189,6 +189,7 @@ bool WxWidgets::SimulateKey(WidgetId widget, int keyCode, char32_t character, bo
 bool WxWidgets::SimulateSelect(WidgetId widget, int index) {
   if (!Reachable(widget)) return false;
   WxWidget& w = widgets_[widget];
+  if (w.model) return SelectExtended(widget, w, index);
   wxWindow* native = w.window;
   if (auto* bar = dynamic_cast<wxScrollBar*>(native)) {
     const int low = std::min(std::get<int>(w.kept[static_cast<int>(P::kMinimum)]),

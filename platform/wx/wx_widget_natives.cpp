@@ -276,6 +276,16 @@ wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent) {
     case K::kRichText:
       return new wxRichTextCtrl(parent, wxID_ANY, wxString(), at, size,
                                 wxRE_MULTILINE | wxBORDER_THEME);
+    // Extended controls are made with their items (MakeExtendedControl).
+    case K::kProgressBar:
+    case K::kSlider:
+    case K::kStatusBar:
+    case K::kToolBar:
+    case K::kTabStrip:
+    case K::kListView:
+    case K::kTreeView:
+    case K::kGrid:
+      return nullptr;
   }
   return nullptr;
 }

@@ -136,6 +136,7 @@ void WxWidgets::ApplyPending() {
     if (change & kGeometryChanged) w->window->SetSize(w->rect);
     if (change & kFontChanged) ApplyFont(*w);
     if (change & kCaptionChanged) ApplyCaption(*w);
+    if (change & kItemsChanged) SyncExtended(*w);
   }
 }
 
@@ -178,6 +179,7 @@ PropertyResult WxWidgets::Get(WidgetId widget, WidgetProperty property, Property
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
   if (!KindHasProperty(w->kind, property)) return PropertyResult::kNotForKind;
+  if (w->model && GetExtended(*w, property, value)) return PropertyResult::kOk;
   return GetNative(widget, *w, property, value);
 }
 
@@ -289,7 +291,9 @@ PropertyResult WxWidgets::Set(WidgetId widget, WidgetProperty property,
   PropertyValue v;
   if (PropertyResult r = NormaliseValue(property, value, v); r != PropertyResult::kOk) return r;
   ++quiet_;
-  const PropertyResult result = SetNative(widget, *w, property, v);
+  PropertyResult result;
+  if (!w->model || !SetExtended(*w, property, v, result))
+    result = SetNative(widget, *w, property, v);
   --quiet_;
   return result;
 }

@@ -133,6 +133,7 @@ WidgetId WxWidgets::CreateWindow(WindowStyle style) {
 WidgetId WxWidgets::CreateControl(WidgetKind kind, WidgetId parent) {
   WxWidget* container = Find(parent);
   if (kind == K::kWindow || !container || !IsContainer(container->kind)) return kNoWidget;
+  if (IsExtendedKind(kind)) return CreateExtended(kind, parent, container->window);
   wxWindow* native = MakeNativeControl(kind, container->window);
   if (!native) return kNoWidget;
   return Register(kind, parent, native);
@@ -234,6 +235,13 @@ PropertyResult WxWidgets::FindRow(WidgetId widget, int index, WxWidget*& w,
 PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view text) {
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model && KindHasItemRows(w->kind)) {
+    int at = 0;
+    const PropertyResult result = w->model->InsertRow(index, text, at);
+    // A script adding many rows has them shown once, at the next pump.
+    Defer(widget, *w, kItemsChanged);
+    return result;
+  }
   auto* items = dynamic_cast<wxItemContainer*>(w->window);
   if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
   const int count = static_cast<int>(items->GetCount());
@@ -252,6 +260,11 @@ PropertyResult WxWidgets::InsertItem(WidgetId widget, int index, ustring_view te
 }
 
 PropertyResult WxWidgets::RemoveItem(WidgetId widget, int index) {
+  if (WxWidget* found = Find(widget); found && found->model && KindHasItemRows(found->kind)) {
+    const PropertyResult result = found->model->RemoveRow(index);
+    SyncExtended(*found);
+    return result;
+  }
   WxWidget* w = nullptr;
   wxItemContainer* items = nullptr;
   if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
@@ -265,6 +278,12 @@ PropertyResult WxWidgets::RemoveItem(WidgetId widget, int index) {
 PropertyResult WxWidgets::ClearItems(WidgetId widget) {
   WxWidget* w = Find(widget);
   if (!w) return PropertyResult::kNoSuchWidget;
+  if (w->model) {
+    w->model->ClearRows();
+    w->model->ClearNodes();
+    SyncExtended(*w);
+    return PropertyResult::kOk;
+  }
   auto* items = dynamic_cast<wxItemContainer*>(w->window);
   if (!KindHasItems(w->kind) || !items) return PropertyResult::kNotForKind;
   ++quiet_;
@@ -281,6 +300,13 @@ PropertyResult WxWidgets::ClearItems(WidgetId widget) {
 }
 
 PropertyResult WxWidgets::ItemText(WidgetId widget, int index, ustring& text) {
+  if (WxWidget* found = Find(widget); found && found->model) {
+    PropertyValue value;
+    const PropertyResult result =
+        found->model->Get({ItemPart::kRow, index}, ItemProperty::kText, value);
+    if (result == PropertyResult::kOk) text = std::get<ustring>(value);
+    return result;
+  }
   WxWidget* w = nullptr;
   wxItemContainer* items = nullptr;
   if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
@@ -290,6 +316,8 @@ PropertyResult WxWidgets::ItemText(WidgetId widget, int index, ustring& text) {
 }
 
 PropertyResult WxWidgets::SetItemText(WidgetId widget, int index, ustring_view text) {
+  if (Find(widget) && Find(widget)->model)
+    return SetItem(widget, {ItemPart::kRow, index}, ItemProperty::kText, ustring(text));
   WxWidget* w = nullptr;
   wxItemContainer* items = nullptr;
   if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
@@ -301,6 +329,13 @@ PropertyResult WxWidgets::SetItemText(WidgetId widget, int index, ustring_view t
 }
 
 PropertyResult WxWidgets::ItemSelected(WidgetId widget, int index, bool& selected) {
+  if (WxWidget* found = Find(widget); found && found->model) {
+    PropertyValue value;
+    const PropertyResult result =
+        found->model->Get({ItemPart::kRow, index}, ItemProperty::kSelected, value);
+    if (result == PropertyResult::kOk) selected = std::get<bool>(value);
+    return result;
+  }
   WxWidget* w = nullptr;
   wxItemContainer* items = nullptr;
   if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)
@@ -314,6 +349,8 @@ PropertyResult WxWidgets::ItemSelected(WidgetId widget, int index, bool& selecte
 }
 
 PropertyResult WxWidgets::SelectItem(WidgetId widget, int index, bool selected) {
+  if (Find(widget) && Find(widget)->model)
+    return SetItem(widget, {ItemPart::kRow, index}, ItemProperty::kSelected, selected);
   WxWidget* w = nullptr;
   wxItemContainer* items = nullptr;
   if (const PropertyResult found = FindRow(widget, index, w, items); found != PropertyResult::kOk)

@@ -12,6 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/item_model.h"
 #include "platform/widgets.h"
 
 namespace wagora::platform {
@@ -33,9 +34,13 @@ struct WxWidget {
   wxRect rect;          // a control's position and size while they are pending
   wxSize reportedSize;  // the last size given to the sink, so that a resize is told once
   wxPoint reportedPosition;
-  const Raster* raster = nullptr;  // the drawing it shows (ShowRaster)
-  bool paintsRaster = false;       // a window's paint handler for it is bound
+  const Raster* raster = nullptr;    // the drawing it shows (ShowRaster)
+  bool paintsRaster = false;         // a window's paint handler for it is bound
+  std::unique_ptr<ItemModel> model;  // extended controls: their items, shown by the native
 };
+
+// The native widget of an extended control, showing the items of `model` (wx_extended.cpp).
+wxWindow* MakeExtendedControl(WidgetKind kind, wxWindow* parent, ItemModel& model);
 
 // The native widget of each kind, made inside `parent` (nullptr for none).
 wxWindow* MakeNativeControl(WidgetKind kind, wxWindow* parent);
@@ -84,6 +89,20 @@ class WxWidgets : public WidgetService {
   PropertyResult ItemSelected(WidgetId widget, int index, bool& selected) override;
   PropertyResult SelectItem(WidgetId widget, int index, bool selected) override;
 
+  PropertyResult InsertColumn(WidgetId widget, int index, ustring_view text) override;
+  PropertyResult RemoveColumn(WidgetId widget, int index) override;
+  PropertyResult InsertNode(WidgetId widget, NodeId parent, ustring_view text,
+                            NodeId& node) override;
+  PropertyResult RemoveNode(WidgetId widget, NodeId node) override;
+  PropertyResult NodeChildren(WidgetId widget, NodeId parent,
+                              std::vector<NodeId>& children) override;
+  PropertyResult NodeParent(WidgetId widget, NodeId node, NodeId& parent) override;
+  PropertyResult AllNodes(WidgetId widget, std::vector<NodeId>& nodes) override;
+  PropertyResult GetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                         PropertyValue& value) override;
+  PropertyResult SetItem(WidgetId widget, ItemAddress item, ItemProperty property,
+                         const PropertyValue& value) override;
+
   bool ShowModal(WidgetId window) override;
   bool Focus(WidgetId widget) override;
   WidgetId FocusedWidget() const override { return focus_; }
@@ -109,6 +128,8 @@ class WxWidgets : public WidgetService {
   bool SimulateClose(WidgetId window) override;
   bool SimulateResize(WidgetId window, int width, int height) override;
   void SimulateWait(int ms) override;
+  bool SimulateItem(WidgetId widget, WidgetEventKind action, ItemAddress item,
+                    ustring_view text) override;
 
   bool AnyTimerOn() const;
   // Changes the runtime makes to a text raise no text change while one is in progress.
@@ -127,6 +148,8 @@ class WxWidgets : public WidgetService {
   void FlushGeometry(WxWidget& w);
   // A timer's tick, from its wxTimer.
   void Tick(TimerId timer);
+  // Hands one event to the sink; false when the widget is gone afterwards.
+  bool RaiseEvent(WidgetEvent& event);
 
  private:
   friend class WxDropTarget;
@@ -160,12 +183,23 @@ class WxWidgets : public WidgetService {
   static constexpr int kCaptionChanged = 1;
   static constexpr int kFontChanged = 2;
   static constexpr int kGeometryChanged = 4;
+  static constexpr int kItemsChanged = 8;  // an extended control's model changed
   void Defer(WidgetId id, WxWidget& w, int change);
   void ApplyFont(WxWidget& w);
   // Gives the kept caption to the native widget; a label that fits its caption is sized to it.
   void ApplyCaption(WxWidget& w);
   void ApplyColours(WxWidget& w);
   int SelectedIndex(WxWidget& w);
+  // Extended controls (wx_extended.cpp).
+  WidgetId CreateExtended(WidgetKind kind, WidgetId parent, wxWindow* container);
+  void BindExtendedEvents(WidgetId id, WxWidget& w);
+  bool GetExtended(WxWidget& w, WidgetProperty property, PropertyValue& value);
+  bool SetExtended(WxWidget& w, WidgetProperty property, const PropertyValue& value,
+                   PropertyResult& result);
+  // Shows the model's rows, columns and chosen item in the native widget.
+  void SyncExtended(WxWidget& w);
+  ItemModel* ModelOf(WidgetId widget, WxWidget*& w, PropertyResult& result);
+  bool SelectExtended(WidgetId widget, WxWidget& w, int index);
   void SelectOnly(WxWidget& w, int index);
 
   WidgetEventSink* sink_ = nullptr;

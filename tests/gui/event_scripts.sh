@@ -17,7 +17,8 @@ export WAGOTO_DRY_SYSTEM=1
 : > "$work/none.events"
 
 for script in "$source_dir"/tests/scripts/gui/*.wgt "$source_dir"/tests/scripts/drawing/*.wgt \
-  "$source_dir"/tests/scripts/dialogs/*.wgt; do
+  "$source_dir"/tests/scripts/dialogs/*.wgt \
+  "$source_dir"/tests/scripts/extended/*.wgt; do
   base=${script%.wgt}
   [ -f "$base.out" ] || continue
   name=$(basename "$base")

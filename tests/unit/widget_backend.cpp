@@ -76,6 +76,22 @@ const char* KindName(WidgetEventKind kind) {
       return "drop";
     case WidgetEventKind::kTimer:
       return "timer";
+    case WidgetEventKind::kColumnClick:
+      return "columnclick";
+    case WidgetEventKind::kItemCheck:
+      return "itemcheck";
+    case WidgetEventKind::kLabelEditStart:
+      return "editstart";
+    case WidgetEventKind::kLabelEditEnd:
+      return "editend";
+    case WidgetEventKind::kExpand:
+      return "expand";
+    case WidgetEventKind::kCollapse:
+      return "collapse";
+    case WidgetEventKind::kCellLeave:
+      return "cellleave";
+    case WidgetEventKind::kCellEnter:
+      return "cellenter";
   }
   return "?";
 }
