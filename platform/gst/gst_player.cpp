@@ -26,10 +26,10 @@ int64_t ToMs(gint64 nanoseconds) {
 
 // Whether the machine has somewhere to send sound. Without a sound server or a playback device
 // (servers, CI) sound goes to a sink that discards it at the pace of a clock, so that positions,
-// lengths and the end of a medium come as they would with real output. WAGOTO_AUDIO_OUTPUT=null
+// lengths and the end of a medium come as they would with real output. WAGOTO_AUDIO=null
 // asks for that sink on any machine.
 bool SoundOutputPresent() {
-  if (const char* forced = std::getenv("WAGOTO_AUDIO_OUTPUT")) {
+  if (const char* forced = std::getenv("WAGOTO_AUDIO")) {
     return std::string_view(forced) != "null";
   }
   std::error_code ignored;

@@ -9,7 +9,7 @@ cases=$(cd "$(dirname "$0")/../media" && pwd)
 work=$(mktemp -d)
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 # No sound card is needed: sound goes to a sink that keeps time, on any machine.
-export WAGOTO_AUDIO_OUTPUT=null
+export WAGOTO_AUDIO=null
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 
