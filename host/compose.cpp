@@ -19,9 +19,10 @@
 #include "host/command_table.h"
 #include "host/function_families.h"
 #include "host/packaging.h"
-#include "media/music_commands.h"
 #include "media/mci_strings.h"
 #include "media/media_state.h"
+#include "media/midi_sequencer.h"
+#include "media/music_commands.h"
 
 namespace wagora {
 
@@ -59,6 +60,14 @@ void ComposeEngine(Wgt& engine) {
   gui::InstallGui();
   // Whatever plays stops with the run, and the devices the script opened close.
   engine.RunEndHooks.push_back(media::EndMediaRun);
+  // MIDI files play on the synthesizer of 演奏, and every stop of a medium ends a melody too:
+  // both are told once per process.
+  static const bool musicPlugged = [] {
+    media::SetMediumOpener(u"sequencer", media::OpenSequencerMedium);
+    media::AddMediaStopHook(media::CloseMelodyOutput);
+    return true;
+  }();
+  static_cast<void>(musicPlugged);
   // A movie opened with a window's or control's handle as its parent draws into that widget.
   media::SetNativeWindowResolver([](int64_t handle) -> uint64_t {
     if (handle <= 0 || handle > INT32_MAX) return 0;
