@@ -6,6 +6,8 @@
 #include "engine/script_text.h"
 #include "engine/wgt.h"
 #include "host/compose.h"
+#include "platform/headless/headless_menus.h"
+#include "platform/headless/headless_rich_text.h"
 #include "platform/headless/headless_widgets.h"
 #include "prepare/prepare.h"
 
@@ -42,9 +44,15 @@ class QuietWindowSystem : public wagora::platform::WindowSystem {
   bool ActivateWindow(wagora::ustring_view, int64_t) override { return false; }
   bool SendKeys(const std::vector<wagora::platform::KeyStroke>&) override { return false; }
   wagora::platform::WidgetService& Widgets() override { return widgets_; }
+  wagora::platform::MenuService& Menus() override { return menus_; }
+  wagora::platform::TrayService& Tray() override { return tray_; }
+  wagora::platform::RichTextService& RichText() override { return richText_; }
 
  private:
   wagora::platform::HeadlessWidgets widgets_;
+  wagora::platform::HeadlessMenus menus_;
+  wagora::platform::HeadlessTray tray_;
+  wagora::platform::HeadlessRichText richText_{widgets_};
 };
 
 }  // namespace

@@ -332,7 +332,8 @@ void ColourSetting(StatementRecord& record, RunContext&) {
 }
 
 void ShapeSetting(StatementRecord& record, RunContext&) {
-  const ustring_view raw = WrittenWord(TrimAllBlanks(record.Object));
+  const ustring trimmed = TrimAllBlanks(record.Object);
+  const ustring_view raw = WrittenWord(trimmed);
   if (raw == u"かめ" || raw == u"亀" || raw == u"カメ") {
     Turtle().defaultShape = true;
     const platform::WidgetId turtle = TurtleImage(true);

@@ -64,6 +64,7 @@ sanitizer_test() {
   export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
   export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp":print_suppressions=0
   ctest --test-dir build-sanitize --output-on-failure -j"$(nproc)" -R '^script/'
   # A fixed seed makes CI's short runs retrace the same inputs, so a run fails only for a change of
   # the code; longer runs with fresh seeds are for developers (README). Leaks are left to the
