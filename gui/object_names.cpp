@@ -224,7 +224,8 @@ NumberedName Canonical(ustring_view word, ustring_view name, ustring_view canoni
     // (Ｉ and i are two names).
     std::optional<double> number = ParseNumber(rest);
     if (!number) number = ParseNumber(NameKey(EvaluateCopy(TrimAllBlanks(written))));
-    if (number && std::isfinite(*number)) {
+    // Beyond what a whole number of 64 bits holds, a number names no element.
+    if (number && std::isfinite(*number) && std::abs(*number) < 9.2e18) {
       result.number = static_cast<int16_t>(static_cast<long long>(std::trunc(*number)));
       result.numbered = true;
     }

@@ -67,7 +67,8 @@ void Branch(Canvas& canvas, double length, int depth, double angle) {
 }
 
 int PictureBearing() {
-  const double whole = RoundEven(-Turtle().heading);
+  // A whole turn changes nothing; a heading of any size stays in the range of an int.
+  const double whole = std::fmod(RoundEven(-Turtle().heading), 360.0);
   int bearing = static_cast<int>(std::trunc(whole / 15)) * 15 + 90;
   if (bearing < 0) bearing = std::abs(bearing % 360 + 360);
   return bearing % 360;
